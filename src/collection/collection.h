@@ -1,0 +1,42 @@
+#pragma once
+// The puzzle collection: every record of "puzzles.dat" plus the state of the
+// game flow and of the puzzle menu.
+#include <cstdint>
+
+#include "collection/puzzle_record.h"
+
+struct Board;
+
+enum GameState : int32_t {
+    Menu = 0,
+    StartPuzzle = 1,
+    Playing = 2,
+    Solved = 3,
+    LeavePuzzle = 4,
+};
+
+struct PuzzleCollection {
+    bool waitForBRelease;
+    GameState state;
+    int32_t puzzleCount;
+    int32_t selected;
+    int32_t solvedCount;
+    int32_t scrollOffset;
+    int32_t scrollDir;
+    float scrollSpeed;
+    float scrollFactor;
+    char* fileName;
+    char marqueeText[100];
+    int32_t marqueeX;
+    Board* board;
+    PuzzleRecord records[recordCount];
+};
+
+// Builds the collection from the named file; keeps the pointer, not a copy.
+void initCollection(PuzzleCollection& collection, char* fileName);
+
+// Writes all records back to the collection's file and flushes the file systems.
+void saveCollection(PuzzleCollection& collection);
+
+// The number of solved records among the offered ones.
+int32_t countSolved(const PuzzleCollection& collection);

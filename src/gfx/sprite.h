@@ -1,0 +1,7 @@
+#pragma once
+// Images in the screen's format with black as the transparent colour, drawn by their centre.
+#include <SDL.h>
+
+SDL_Surface* loadImage(const char* path);
+void drawCentered(SDL_Surface* image, int x, int y);
+void blitCentered(SDL_Surface* image, SDL_Surface* target, int x, int y);

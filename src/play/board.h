@@ -1,0 +1,59 @@
+#pragma once
+// The puzzle being played: its own copy of the cells, the cursor and the path.
+#include <cstdint>
+
+#include "collection/puzzle_record.h"
+
+enum CellColour : int32_t {
+    black = 0,
+    white = 1,
+    frame = 2,
+    cleared = 4,
+};
+
+struct Cell {
+    int32_t colour; // a CellColour code, or any other value that draws nothing
+    bool onPath;
+    int32_t step;   // 1-based position of the node on this cell; 0 when off the path
+};
+
+struct PathNode {
+    int32_t x;
+    int32_t y;
+    int32_t marker; // index into markerImages
+    PathNode* prev;
+    PathNode* next;
+};
+
+struct Board {
+    bool pathActive;
+    bool inputLatch;
+    int32_t dialogChoice;
+    int32_t cursorFrame;
+    int32_t playState;
+    int32_t moveDelay;
+    int32_t steps;
+    int32_t originX;
+    int32_t originY;
+    int32_t cursorX;
+    int32_t cursorY;
+    PuzzleRecord* puzzle;
+    Cell** columns;  // columns[x][y]
+    PathNode* path;  // first node, or none
+};
+
+// Which backdrop is behind the board; 0 in the menu.
+extern int32_t backdropIndex;
+
+int32_t randomRange(int32_t min, int32_t max);
+
+// Builds a Board from a record and draws it onto the canvas (reads backdropIndex).
+Board* createBoard(PuzzleRecord* puzzle);
+void destroyBoard(Board* board);
+
+void removeLastPathNode(Board* board);
+void clearPath(Board* board);
+
+// The board's dimensions, always those of its record kept inside the 19 x 14 grid.
+inline int32_t boardWidth(const Board* board) { return recordWidth(*board->puzzle); }
+inline int32_t boardHeight(const Board* board) { return recordHeight(*board->puzzle); }

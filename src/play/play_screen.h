@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+
+#include "play/board.h"
+
+enum PlayState : int32_t {
+    Editing = 0,
+    Flipping = 1,
+    CheckingRows = 2,
+    FailedDialog = 3,
+    PauseDialog = 4,
+    Resetting = 5,
+    WellDone = 6,
+};
+
+// One step of the play screen: 0 go on, 1 solved, 2 leave the puzzle.
+int32_t playStep(Board* board);
+void drawStepCounter(Board* board);

@@ -1,0 +1,7 @@
+#pragma once
+#include "play/board.h"
+
+// The colour change of the committed path, with its animation (many frames).
+void runFlipping(Board* board);
+// The row test, the sweeps of the uniform rows and the verdict (many frames).
+void runCheckingRows(Board* board);

@@ -1,0 +1,34 @@
+#pragma once
+// The held state of the console's 19 buttons, brought up to date once per frame.
+
+struct Buttons {
+    bool up = false;         // 0
+    bool upLeft = false;     // 1
+    bool left = false;       // 2
+    bool downLeft = false;   // 3
+    bool down = false;       // 4
+    bool downRight = false;  // 5
+    bool right = false;      // 6
+    bool upRight = false;    // 7
+    bool start = false;      // 8
+    bool select = false;     // 9
+    bool l = false;          // 10
+    bool r = false;          // 11
+    bool a = false;          // 12
+    bool b = false;          // 13
+    bool x = false;          // 14
+    bool y = false;          // 15
+    bool volumeUp = false;   // 16
+    bool volumeDown = false; // 17
+    bool click = false;      // 18
+};
+
+constexpr int buttonCount = 19;
+
+extern Buttons buttons;
+
+// The flag of console button number n (0..18), for code that goes by number.
+bool& buttonFlag(Buttons& b, int n);
+
+// Drains SDL's event queue into `buttons`. Called only by endFrame.
+void pollButtons();

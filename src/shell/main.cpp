@@ -1,0 +1,6 @@
+#include "shell/system.h"
+
+int main(int, char**)
+{
+    return gameMain();
+}

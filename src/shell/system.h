@@ -1,0 +1,18 @@
+#pragma once
+// Start-up, the paced frame, and the hand-over to the console's menu program.
+#include <SDL.h>
+#include <cstdint>
+
+#include "shell/stopwatch.h"
+
+extern SDL_Surface* screen;
+extern SDL_Joystick* joystick;
+extern Stopwatch frameStopwatch;
+extern uint32_t frameCounter;
+
+void initSystem();
+void endFrame();
+void exitToSystemMenu();
+
+// The whole game, from initSystem to the hand-over; main() only calls this.
+int gameMain();
