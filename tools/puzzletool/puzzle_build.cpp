@@ -25,10 +25,9 @@ bool buildPuzzleSet(const std::string& textName, const std::string& text, std::v
         if (p.number != expected) {
             report(p.line, name + " where puzzle " + std::to_string(expected) +
                                " was expected; puzzles are numbered 1, 2, 3, ... in order");
-            expected = p.number;
         }
-        ++expected;
-        if (p.number < 1 || p.number > recordCount)
+        const int place = expected++;
+        if (place > recordCount)
             continue;
 
         const std::vector<std::string> shape = recordShapeProblems(p.record);
@@ -50,7 +49,7 @@ bool buildPuzzleSet(const std::string& textName, const std::string& text, std::v
             report(p.line, name + " says par " + std::to_string(p.par) + ", but its shortest solution takes " +
                                std::to_string(r.steps) + " steps");
         } else {
-            PuzzleRecord& out = records[p.number - 1];
+            PuzzleRecord& out = records[place - 1];
             out = p.record;
             out.record = r.steps;
             out.score = 0;
