@@ -42,14 +42,15 @@ struct BadText {
     const char* text;
     int line;
     const char* message;
+    size_t goodBlocks = 0; // blocks read in spite of the mistake
 };
 
 const BadText badTexts[] = {
     {"# comment\npuzzle one par 3\n+++\n", 2, "expected \"puzzle NUMBER par STEPS\", found \"puzzle one par 3\""},
     {"puzzle 1 par 3 extra\n+++\n", 1, "expected \"puzzle NUMBER par STEPS\""},
     {"\n+++++\n", 2, "expected a \"puzzle NUMBER par STEPS\" line before the board"},
-    {"puzzle 1 par 2\n+++\n+.+\n+++\n\n+++\n", 6, "expected a \"puzzle NUMBER par STEPS\" line before the board"},
-    {"puzzle 4 par 2\npuzzle 5 par 2\n+++\n", 1, "puzzle 4 has no board below its header"},
+    {"puzzle 1 par 2\n+++\n+.+\n+++\n\n+++\n", 6, "expected a \"puzzle NUMBER par STEPS\" line before the board", 1},
+    {"puzzle 4 par 2\npuzzle 5 par 2\n+++\n", 1, "puzzle 4 has no board below its header", 1},
     {"puzzle 1 par 2\n+++++\n+X.+\n+++++\n", 3, "puzzle 1: this row has 4 cells, the first row 5"},
     {"puzzle 1 par 2\n+++++\n+X#.+\n+++++\n", 3, "puzzle 1: '#' in column 3 is not a cell"},
     {"puzzle 2 par 2\n++++++++++++++++++++\n", 2, "puzzle 2 is 20 cells wide; at most 19 fit"},
@@ -64,7 +65,7 @@ TEST(PuzzleText, MistakesAreReportedOnTheirLine)
         ASSERT_EQ(problems.size(), 1u) << b.text;
         EXPECT_EQ(problems[0].line, b.line) << b.text;
         EXPECT_NE(problems[0].message.find(b.message), std::string::npos) << problems[0].message;
-        EXPECT_TRUE(read.empty()) << b.text;
+        EXPECT_EQ(read.size(), b.goodBlocks) << b.text;
     }
 }
 
