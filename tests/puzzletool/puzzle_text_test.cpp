@@ -104,6 +104,8 @@ TEST(PuzzleBuild, ProblemsOfASetNameTheFileAndLine)
         {"frame inside", withBlock3(block(3, 2, "+++++\n+X+.+\n+..X+\n+++++\n")),
          "set.txt:13: puzzle 3: 1 inner cell is neither 0 (black) nor 1 (white), first at (2,1) holding 2"},
         {"numbering", withBlock3(block(4, 2, good)), "set.txt:13: puzzle 4 where puzzle 3 was expected"},
+        {"a bad row leaves the numbers after it alone", withBlock3(block(3, 2, "+++++\n+X.+\n+X..+\n+++++\n")),
+         "set.txt:15: puzzle 3: this row has 4 cells, the first row 5"},
         {"too few", twoHundred.substr(0, twoHundred.size() - block(200, 2, good).size()),
          "set.txt: 199 puzzles; a set has exactly 200"},
     };
