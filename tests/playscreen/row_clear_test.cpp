@@ -197,4 +197,42 @@ TEST_F(RowClear, RowsAreSweptTopToBottomEachAfterTheOneAbove)
     EXPECT_EQ(frames[46].cells, names({"G8", "B0", "G8"}));
 }
 
+TEST_F(RowClear, DamagedDimensionsKeepTheRowTestAndTheResetInsideTheGrid)
+{
+    struct Case {
+        int32_t width, height; // as stored in the damaged record
+        PlayState verdict;
+        size_t frames;
+    };
+    // The cells beyond the drawn 3 x 3 are 0 (black). Kept to 19 x 14, rows 1
+    // and 2 hold frame cells of the drawing among black ones and stay; rows
+    // 3 ... 12 are all black and are swept.
+    const Case cases[] = {
+        {40, 100, FailedDialog, 15 + 10 * 72},
+        {-4, 0, FailedDialog, 15},              // 1 x 1
+        {2, 1000, WellDone, 15 + 12 * 4},       // 2 x 14: no inner cells at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        finish();
+        record = makeRecord({"###", "#W#", "###"});
+        record.width = c.width;
+        record.height = c.height;
+        board = createBoard(&record);
+        layPath(board, {{std::min(1, boardWidth(board) - 1), std::min(1, boardHeight(board) - 1)}});
+        board->playState = Flipping;
+        frameCounter = 300;
+        const auto frames = recordFrames(board, {}, [&] { playStep(board); });
+        EXPECT_EQ(frames.size(), c.frames);
+        EXPECT_EQ(board->playState, c.verdict);
+        if (c.verdict == FailedDialog) {
+            board->playState = Resetting;
+            playStep(board);
+            for (int x = 0; x < boardWidth(board); ++x)
+                for (int y = 0; y < boardHeight(board); ++y)
+                    ASSERT_EQ(board->columns[x][y].colour, recordCell(record, x, y));
+        }
+    }
+}
+
 } // namespace
