@@ -2,6 +2,7 @@
 // held buttons, the way the main loop runs it.
 #include <gtest/gtest.h>
 
+#include "board_invariants.h"
 #include "gfx/assets.h"
 #include "play/play_screen.h"
 #include "play_support.h"
@@ -28,7 +29,12 @@ protected:
     }
     void TearDown() override { destroyBoard(board); }
 
-    int32_t frame(const std::vector<int>& held) { return playFrame(board, held); }
+    int32_t frame(const std::vector<int>& held)
+    {
+        const int32_t result = playFrame(board, held);
+        EXPECT_TRUE(boardInvariantsHold(board));
+        return result;
+    }
     // A press and a release: one move, one start or one commit.
     int32_t tap(int n)
     {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board_invariants.h"
 #include "gfx/assets.h"
 #include "gfx/sprite.h"
 #include "play/play_screen.h"
@@ -219,6 +220,7 @@ TEST_F(PlayScreen, RetryTakesOffOnlyTheCommittedNodeAndBringsBackEveryColour)
 
         EXPECT_EQ(board->playState, Editing);
         EXPECT_TRUE(board->pathActive);
+        EXPECT_TRUE(boardInvariantsHold(board));
         ASSERT_EQ(board->steps, static_cast<int32_t>(c.path.size()) - 1);
         const PathNode* node = board->path;
         for (size_t k = 0; k + 1 < c.path.size(); ++k, node = node->next) {
