@@ -49,6 +49,7 @@ public:
     DataFolder& operator=(const DataFolder&) = delete;
     // Path of a file inside the folder, e.g. at("data/splash.png").
     std::string at(const std::string& relative) const;
+    const std::string& path() const { return root; }
 
 private:
     std::string root;

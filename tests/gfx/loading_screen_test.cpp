@@ -5,6 +5,9 @@
 
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -226,18 +229,33 @@ TEST_F(LoadingScreen, AMissingSoundOnlySilencesThatSound)
     EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
+// Each child starts the test binary afresh and brings the system up as the
+// game does, the mixer and its thread running, before it loads.
 class LoadingScreenDeathTest : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override
-    {
-        openTestScreen();
-        // No audio and no timer thread: the death test's child is forked from one thread.
-        SDL_QuitSubSystem(SDL_INIT_TIMER);
-        releaseAssets();
-        releaseAllButtons();
-    }
-    void TearDown() override { releaseAssets(); }
+    void SetUp() override { ::testing::GTEST_FLAG(death_test_style) = "threadsafe"; }
 };
+
+std::string childFolder; // the child's own data folder, removed as the child exits
+
+void removeChildFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(childFolder, ignored);
+}
+
+void loadAsTheGameDoes(const std::string& folder)
+{
+    childFolder = folder;
+    std::atexit(removeChildFolder);
+    alarm(20);
+    initSystem();
+    // START is held, so a loading screen that failed to stop would return, not hang.
+    pushButton(8, true);
+    pollButtons();
+    loadAssets();
+    std::exit(0);
+}
 
 TEST_P(LoadingScreenDeathTest, AMissingOrUnreadableImageEndsTheGameNamingIt)
 {
@@ -251,14 +269,10 @@ TEST_P(LoadingScreenDeathTest, AMissingOrUnreadableImageEndsTheGameNamingIt)
     } else {
         std::filesystem::remove(path);
     }
-    // START is held, so a loading screen that failed to stop would return, not hang.
-    pushButton(8, true);
-    pollButtons();
     if (broken)
-        EXPECT_EXIT(loadAssets(), ::testing::ExitedWithCode(1), HasOneLineOfOursNaming(path));
+        EXPECT_EXIT(loadAsTheGameDoes(folder.path()), ::testing::ExitedWithCode(1), HasOneLineOfOursNaming(path));
     else
-        EXPECT_EXIT(loadAssets(), ::testing::ExitedWithCode(1), IsOneLineNaming(path));
-    releaseAllButtons();
+        EXPECT_EXIT(loadAsTheGameDoes(folder.path()), ::testing::ExitedWithCode(1), IsOneLineNaming(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadingScreen, LoadingScreenDeathTest,
