@@ -137,11 +137,13 @@ TEST_F(StartupDeathTest, InitSystemOpensEverythingTheGameUses)
     EXPECT_EXIT(startAndLookAround(), ::testing::ExitedWithCode(0), "^$");
 }
 
-TEST_F(StartupDeathTest, WithoutADisplayInitSystemSaysSoAndExitsWith1)
+TEST_F(StartupDeathTest, WithoutADisplayOrAVideoDriverInitSystemSaysSoAndExitsWith1)
 {
     // No driver named: SDL falls back to an invisible surface, which is no display either.
     EXPECT_EXIT(startWithoutDisplay(nullptr), ::testing::ExitedWithCode(1), HasOneLineOfOursSaying("display"));
     EXPECT_EXIT(startWithoutDisplay("offscreen"), ::testing::ExitedWithCode(1), HasOneLineOfOursSaying("display"));
+    EXPECT_EXIT(startWithoutDisplay("no-such-driver"), ::testing::ExitedWithCode(1),
+                HasOneLineOfOursSaying("320x240 screen"));
 }
 
 TEST_F(StartupDeathTest, WithoutASoundCardTheGameRunsSilently)
