@@ -1,13 +1,20 @@
 #pragma once
-// The one seam for running the real game without a person in front of it:
-// tests and the replay runner switch off the real-time wait and get a call at
-// every frame end, just before the buttons are polled, where they can push
-// input events and look at the frame that was just shown. The game itself
-// never touches this.
+// The one seam between the frame loop and the world outside it. The game runs
+// with the defaults: SDL's clock, a real-time wait, nothing called at frame end.
+// Tests and the replay runner switch off the wait (or bring their own clock)
+// and get a call at every frame end, just before the buttons are polled, where
+// they can push input events and look at the frame that was just shown.
+#include <cstdint>
 
-struct HeadlessSeam {
+struct ShellSeam {
     bool skipFrameWait = false;
     void (*atFrameEnd)() = nullptr;
+    uint32_t (*ticks)() = nullptr;      // null: SDL_GetTicks
+    void (*delay)(uint32_t ms) = nullptr; // null: SDL_Delay
 };
 
-extern HeadlessSeam headless;
+extern ShellSeam shellSeam;
+
+// The clock every frame is paced by.
+uint32_t clockTicks();
+void clockDelay(uint32_t ms);

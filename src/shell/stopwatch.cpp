@@ -1,16 +1,16 @@
 #include "shell/stopwatch.h"
 
-#include <SDL.h>
+#include "shell/headless.h"
 
 void Stopwatch::start()
 {
     running = true;
-    startTick = SDL_GetTicks();
+    startTick = clockTicks();
 }
 
 int32_t Stopwatch::elapsed() const
 {
     if (!running)
         return 0;
-    return static_cast<int32_t>(SDL_GetTicks() - startTick);
+    return static_cast<int32_t>(clockTicks() - startTick);
 }
