@@ -2,6 +2,8 @@
 // area have no key-coloured pixel; sprites are see-through around their shape; the
 // animation frames tell their story (turn over, break up).
 #include "asset_pixels.h"
+#include "gfx/sprite.h"
+#include "test_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,22 @@
 #include <vector>
 
 namespace {
+
+std::vector<std::string> opaqueImages()
+{
+    std::vector<std::string> names = {"splash.png", "buffer.png"};
+    for (int i = 0; i <= 8; ++i) {
+        names.push_back("back" + std::to_string(i) + ".png");
+        names.push_back("tile_grey_" + std::to_string(i) + ".png");
+    }
+    for (const char* set : {"white", "black"})
+        for (int f = 0; f <= 7; ++f) {
+            char b[32];
+            std::snprintf(b, sizeof b, "tile_%s_%02d.png", set, f);
+            names.push_back(b);
+        }
+    return names;
+}
 
 std::string tile(const char* set, int frame)
 {
@@ -32,20 +50,30 @@ double difference(const Pixels& a, const Pixels& b)
 
 TEST(AssetColourKey, FullPicturesAndStillTilesHaveNoTransparentPixel)
 {
-    std::vector<std::string> opaque = {"splash.png", "buffer.png"};
-    for (int i = 0; i <= 8; ++i) {
-        opaque.push_back("back" + std::to_string(i) + ".png");
-        opaque.push_back("tile_grey_" + std::to_string(i) + ".png");
-    }
-    for (int f = 0; f <= 7; ++f) {
-        opaque.push_back(tile("white", f));
-        opaque.push_back(tile("black", f));
-    }
-    for (const std::string& name : opaque) {
+    for (const std::string& name : opaqueImages()) {
         Pixels p = asset(name);
         ASSERT_TRUE(p.loaded()) << dataPath(name);
         EXPECT_EQ(p.visibleCount(), p.w * p.h) << name << " has pixels that turn transparent in 16 bits";
     }
+}
+
+TEST(AssetColourKey, TheGamesLoaderFindsNoKeyColourInThem)
+{
+    openTestScreen();
+    for (const std::string& name : opaqueImages()) {
+        SDL_Surface* img = loadImage(dataPath(name).c_str());
+        ASSERT_NE(img, nullptr) << name;
+        const uint32_t key = SDL_MapRGB(img->format, 0, 0, 0);
+        int keyed = 0;
+        for (int y = 0; y < img->h; ++y)
+            for (int x = 0; x < img->w; ++x)
+                keyed += pixelAt(img, x, y) == key ? 1 : 0;
+        EXPECT_EQ(keyed, 0) << name << " after loadImage";
+        SDL_FreeSurface(img);
+    }
+    SDL_Surface* marker = loadImage(dataPath("marker_straight_h.png").c_str());
+    EXPECT_EQ(pixelAt(marker, 0, 0), SDL_MapRGB(marker->format, 0, 0, 0)) << "a marker's corner stays see-through";
+    SDL_FreeSurface(marker);
 }
 
 TEST(AssetColourKey, SpritesAreTransparentAroundTheirShape)
