@@ -134,8 +134,9 @@ std::string composePuzzleSetText(uint64_t seed)
     // The offered set, place by place. An ordinary place takes the candidate
     // nearest to its target that is not easier than the puzzle before (so
     // the measured difficulty never falls), on a board other than the last
-    // ordinary one's. A gate takes, among the candidates with a trick between
-    // the puzzle before and the next target, the one on the smallest board.
+    // ordinary one's. A gate takes, among the candidates between the puzzle
+    // before and the next target on a board no larger than the one before,
+    // the one on the smallest board, one with a trick if there is any.
     // The first puzzle is a 3x2 board; the last ordinary places are full-screen.
     double previous = 0;
     int previousArea = 1 << 30;
@@ -144,7 +145,7 @@ std::string composePuzzleSetText(uint64_t seed)
         const bool gate = i % 3 == 2;
         const double target = targetDifficulty(i);
         int pick = -1;
-        for (int pass = 0; pass < 2 && pick < 0; ++pass) {
+        for (int pass = 0; pass < 3 && pick < 0; ++pass) {
             for (size_t c = 0; c < candidates.size(); ++c) {
                 const Candidate& k = candidates[c];
                 const double d = k.figures.difficulty;
@@ -153,8 +154,8 @@ std::string composePuzzleSetText(uint64_t seed)
                 const int sizeKey = k.figures.innerWidth * 100 + k.figures.innerHeight;
                 if (i == 0 && sizeKey != 302)
                     continue;
-                if (gate && pass == 0) {
-                    if (!hasTrick(k.figures) || d > targetDifficulty(i + 1) || area(k) > previousArea)
+                if (gate && pass < 2) {
+                    if ((pass == 0 && !hasTrick(k.figures)) || d > targetDifficulty(i + 1) || area(k) > previousArea)
                         continue;
                     if (pick < 0 || area(k) < area(candidates[pick]) ||
                         (area(k) == area(candidates[pick]) && std::fabs(d - target) < std::fabs(candidates[pick].figures.difficulty - target)))
