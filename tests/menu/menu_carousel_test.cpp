@@ -220,24 +220,27 @@ TEST(MenuButtons, YWithoutBLeavesInTheVeryFirstFrameAndDrawsNothing)
 
 TEST(MenuButtons, BOrYOnAMovingCarouselWaitsForItToRest)
 {
-    PuzzleCollection& c = freshMenu();
-    c.waitForBRelease = false;
-    hold({Right});
-    menuStep(c);
-    stepFrames(c, {B, Y}, 5);
-    EXPECT_EQ(c.state, Menu);
-    EXPECT_EQ(c.scrollDir, 1);
-    // B still held in the arrival frame: the puzzle starts in the frame after it.
-    hold({B});
-    while (c.scrollDir != 0)
-        EXPECT_TRUE(menuStep(c));
-    EXPECT_EQ(c.state, Menu);
-    EXPECT_TRUE(menuStep(c));
-    EXPECT_EQ(c.state, StartPuzzle);
-    EXPECT_EQ(c.selected, 1);
+    for (const int button : {B, Y}) {
+        SCOPED_TRACE(button == B ? "B" : "Y");
+        PuzzleCollection& c = freshMenu();
+        c.waitForBRelease = false;
+        hold({Right});
+        menuStep(c);
+        stepFrames(c, {B, Y}, 5);
+        EXPECT_EQ(c.state, Menu);
+        EXPECT_EQ(c.scrollDir, 1);
+        // Still held in the arrival frame: it acts in the frame after it.
+        hold({button});
+        while (c.scrollDir != 0)
+            EXPECT_TRUE(menuStep(c));
+        EXPECT_EQ(c.state, Menu);
+        EXPECT_EQ(menuStep(c), button == B);
+        EXPECT_EQ(c.state, button == B ? StartPuzzle : Menu);
+        EXPECT_EQ(c.selected, 1);
+    }
 }
 
-TEST(MenuButtons, BWithADirectionStartsThePuzzleWithoutMovingAndStillDraws)
+TEST(MenuButtons, BOrYWithADirectionActsWithoutMovingAndBStillDraws)
 {
     PuzzleCollection& c = freshMenu();
     c.waitForBRelease = false;
@@ -252,4 +255,12 @@ TEST(MenuButtons, BWithADirectionStartsThePuzzleWithoutMovingAndStillDraws)
     EXPECT_EQ(c.scrollDir, 1) << "the direction was taken, the move was not";
     EXPECT_EQ(backdropIndex, 0);
     EXPECT_EQ(pixelAt(screen, 160, 70), fixtureColour(&menuSelect1Image));
+
+    // Y likewise leaves although LEFT has just set the carousel moving.
+    PuzzleCollection& d = freshMenu();
+    d.waitForBRelease = false;
+    d.selected = 1;
+    hold({Y, Left});
+    EXPECT_FALSE(menuStep(d));
+    EXPECT_EQ(d.scrollOffset, 0);
 }
