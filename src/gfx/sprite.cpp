@@ -1,11 +1,21 @@
 #include "gfx/sprite.h"
 
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "shell/system.h"
+
+// The mixer's thread keeps calling into the libraries while exit unloads them,
+// and dies there: it is stopped before the process leaves.
+[[noreturn]] static void failLoading()
+{
+    Mix_CloseAudio();
+    SDL_Quit();
+    std::exit(1);
+}
 
 SDL_Surface* loadImage(const char* path)
 {
@@ -13,13 +23,13 @@ SDL_Surface* loadImage(const char* path)
     if (!loaded) {
         // Every screen needs its pictures: better a clear word than a crash later.
         std::fprintf(stderr, "delvaron: cannot load image %s: %s\n", path, IMG_GetError());
-        std::exit(1);
+        failLoading();
     }
     SDL_Surface* converted = SDL_ConvertSurface(loaded, screen->format, SDL_HWSURFACE);
     SDL_FreeSurface(loaded);
     if (!converted) {
         std::fprintf(stderr, "delvaron: cannot convert image %s: %s\n", path, SDL_GetError());
-        std::exit(1);
+        failLoading();
     }
     SDL_SetColorKey(converted, SDL_SRCCOLORKEY, SDL_MapRGB(converted->format, 0, 0, 0));
     return converted;
