@@ -46,8 +46,10 @@ struct Placed {
 
 } // namespace
 
-Picture contactSheet(const std::vector<std::pair<std::string, Picture>>& images)
+Picture contactSheet(const std::vector<std::pair<std::string, Picture>>& given)
 {
+    std::vector<std::pair<std::string, Picture>> images = given;
+    std::stable_partition(images.begin(), images.end(), [](const auto& n) { return n.second.w == 320 && n.second.h == 240; });
     // Full screens three to a row, then everything else packed on shelves.
     const int sheetW = 3 * 320 * kScale + 4 * kPad;
     std::vector<Placed> at(images.size());
@@ -75,7 +77,7 @@ Picture contactSheet(const std::vector<std::pair<std::string, Picture>>& images)
     }
     const int sheetH = y + shelfH + kPad;
     Picture sheet = blankPicture(sheetW, sheetH, 26, 28, 34);
-    tinyText(sheet, kPad, kPad, "delvaron - every image at 3x - checkerboard - transparent", 3);
+    tinyText(sheet, kPad, kPad, "delvaron - every image at 3x - a checkerboard shows transparent pixels", 3);
     for (size_t i = 0; i < images.size(); ++i) {
         const Picture& p = images[i].second;
         for (int py = 0; py < p.h * kScale; ++py)

@@ -23,8 +23,11 @@ Image fontStrip(bool highlighted)
                 for (int x = 0; x < width; ++x) {
                     if (rows[y][x] != '#')
                         continue;
-                    if (pass == 0)
-                        at(img, left + x + 1, y + 1) = shadowInk;
+                    if (pass == 0) {
+                        // the last column stays clear: letters never touch
+                        if (left + x + 1 < cell + 7 || width < 7)
+                            at(img, left + x + 1, y + 1) = shadowInk;
+                    }
                     else
                         at(img, left + x, y) = mix(top, bottom, y / 6.0f);
                 }

@@ -186,6 +186,16 @@ bool writeMockScreens(const PictureSet& s, const std::string& dir)
         ok = save(scr, dir, k == 0 ? "mock_board_big.png" : "mock_board_small.png", 2) && ok;
     }
 
+    // The closing message straight over the solved board: every inner row swept away.
+    MockBoard solved = b;
+    for (int x = 1; x < solved.w - 1; ++x)
+        for (int y = 1; y < solved.h - 1; ++y)
+            solved.cells[x][y] = 4;
+    Picture done = boardCanvas(s, solved, 3);
+    drawTextPic(done, pic(s, "font1"), 160, 115, 1, "WELL DONE!");
+    drawTextPic(done, pic(s, "font1"), 160, 125, 1, "-SAVING-");
+    ok = save(done, dir, "mock_welldone.png", 2) && ok;
+
     // The pause dialog over the first board.
     Picture dialog = canvas;
     drawPath(dialog, s, b, path, 9);

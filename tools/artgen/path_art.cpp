@@ -110,25 +110,25 @@ Image idleCursor(int frame)
     return img;
 }
 
-// Path cursor: a cyan ring around the cell with a bright head dot; frames 1..3 swell and
-// brighten it, and the game plays them 0 1 2 3 2 1 as a pulse.
+// Path cursor: a cyan ring just around the cell with a bright head dot; frames 1..3
+// brighten it and widen its outer glow, and the game plays them 0 1 2 3 2 1 as a pulse.
 Image pathCursor(int frame)
 {
     Image img = makeImage(20, 20);
-    float grow = frame * 0.5f; // ring grows outwards
     float bright = frame / 3.0f;
     renderOver(img, 4, [&](float x, float y) {
-        float ring = std::fabs(sdRoundRect(x, y, 10, 10, 6.5f + grow, 6.5f + grow, 3.0f));
+        float d = sdRoundRect(x, y, 10, 10, 8.6f, 8.6f, 3.0f); // < 0 inside the ring's centre line
+        float ring = std::fabs(d);
         float dot = lengthf(x - 10, y - 10);
-        if (dot < 1.6f + bright * 0.6f)
-            return dot < 0.9f ? rgb(255, 255, 255) : mix(cyanCore, rgb(255, 255, 255), bright);
-        if (dot < 2.5f + bright * 0.6f)
+        if (dot < 1.3f + bright * 0.5f)
+            return dot < 0.8f ? rgb(255, 255, 255) : mix(cyanCore, rgb(255, 255, 255), bright);
+        if (dot < 2.1f + bright * 0.5f)
             return cyanDeep;
-        if (ring < 0.6f)
+        if (ring < 0.55f)
             return mix(cyanBright, cyanCore, bright);
-        if (ring < 1.2f)
-            return mix(cyanMid, cyanBright, bright * 0.6f);
-        if (ring < 1.8f)
+        if (ring < 1.05f)
+            return mix(cyanMid, cyanBright, bright * 0.7f);
+        if (d < 0 ? ring < 1.5f : ring < 1.5f + bright * 0.9f)
             return cyanDeep;
         return Px{};
     });

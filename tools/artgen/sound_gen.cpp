@@ -38,7 +38,7 @@ std::vector<int16_t> tick()
     std::vector<double> v(n);
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / kRate;
-        double env = std::exp(-t / 0.007) * fade(i, n, 22, 110);
+        double env = std::exp(-t / 0.007) * fade(i, n, 44, 110);
         v[i] = env * (std::sin(kTau * 2400 * t) + 0.45 * std::sin(kTau * 3700 * t) + 0.25 * std::sin(kTau * 1200 * t));
     }
     return normalise(v);

@@ -29,7 +29,7 @@ float glyphField(const char* const* rows, int width, float u, float v)
 }
 
 // Large title lettering: bevelled ivory letters with a steel edge and a cyan halo.
-void drawTitle(Image& img, const char* text, int left, int top, float scale)
+void drawTitle(Image& img, const char* text, int centreX, int top, float scale)
 {
     struct Letter {
         const char* const* rows;
@@ -37,7 +37,10 @@ void drawTitle(Image& img, const char* text, int left, int top, float scale)
         float x;
     };
     std::vector<Letter> letters;
-    float pen = static_cast<float>(left);
+    float width = -scale;
+    for (int i = 0; text[i]; ++i)
+        width += (std::strlen(bigGlyph(text[i])[0]) + 1) * scale;
+    float pen = std::floor(centreX - width / 2);
     for (int i = 0; text[i]; ++i) {
         const char* const* rows = bigGlyph(text[i]);
         int w = static_cast<int>(std::strlen(rows[0]));
@@ -134,7 +137,7 @@ Image splash()
         float d = lengthf((x - 160) / 150.0f, (y - 52) / 48.0f);
         return withAlpha(rgb(60, 96, 140), 0.35f * clampf(1 - d, 0, 1));
     });
-    drawTitle(img, "DELVARON", 160 - (8 * 7 * 5 - 5) / 2, 22, 5.0f);
+    drawTitle(img, "DELVARON", 160, 22, 5.0f);
     // tagline
     static Image font = fontStrip(false);
     const char* tag = "FLIP THE PATH - CLEAR THE ROWS";

@@ -170,7 +170,7 @@ Px shatterFace(int which, int frame, float x, float y)
         Seed c = shardSeed(i);
         float dx = c.x - 8, dy = c.y - 8;
         float dl = std::max(1.0f, lengthf(dx, dy));
-        float ox = (dx / dl * 0.7f - 1.0f) * st.spread;
+        float ox = (dx / dl * 0.7f - 0.6f) * st.spread;
         float oy = (dy / dl * 0.9f) * st.spread;
         float qx = c.x + (x - c.x - ox) / st.scale;
         float qy = c.y + (y - c.y - oy) / st.scale;

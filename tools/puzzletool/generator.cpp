@@ -78,10 +78,10 @@ bool meetsDifficulty(const PuzzleFigures& f, int difficulty)
         return false;
     const bool detour = f.frameCells > 0;
     switch (difficulty) {
-    case 1: return f.majorityRows == 0 && !detour;
-    case 2: return f.majorityRows == 0 && !detour && f.solutions <= 4;
-    case 3: return (f.majorityRows >= 1) != detour;
-    case 4: return f.majorityRows >= 1 && !detour;
+    case 1:
+    case 2: return f.majorityRows == 0 && !detour;
+    case 3: return f.majorityRows == 1 && !detour;
+    case 4: return detour && f.majorityRows <= 1;
     default: return f.majorityRows >= 2 || (f.majorityRows >= 1 && detour);
     }
 }
@@ -92,10 +92,10 @@ bool generateCandidate(const GenerateRequest& request, Random& random, Candidate
     const int h = request.height;
     const int inner = (w - 2) * (h - 2);
     const int level = request.difficulty;
-    // Longer paths for harder levels; the frame only from level 3 on.
-    const int minShare = level <= 1 ? 25 : (level == 2 ? 35 : 40);
-    const int maxShare = level <= 1 ? 45 : (level == 2 ? 55 : 70);
-    const int frameWeight = level >= 3 ? 1 + randomBelow(random, 3) : 0;
+    // Longer paths for harder levels; the frame only where a detour is asked for.
+    const int minShare = level <= 1 ? 25 : (level == 2 ? 40 : 40);
+    const int maxShare = level <= 1 ? 45 : (level == 2 ? 60 : 70);
+    const int frameWeight = level == 4 ? 6 : (level == 5 ? 2 : 0);
     for (int attempt = 0; attempt < request.maxAttempts; ++attempt) {
         const int share = minShare + randomBelow(random, maxShare - minShare + 1);
         const int length = 2 + inner * share / 100;

@@ -15,10 +15,12 @@ struct Random {
 uint32_t nextRandom(Random& r);
 int randomBelow(Random& r, int n); // 0 .. n-1
 
-// Difficulty levels, each asking one thing more of the player:
-// 1 flip each row's smaller colour, no detour; 2 the same over a longer path
-// with few shortest solutions; 3 one trick: a row flips its larger colour or
-// the path detours over the frame; 4 a row must flip its larger colour;
+// Difficulty levels, each asking something more of the player, judged on
+// every shortest solution:
+// 1 plain: each row flips its smaller colour, the path stays inside;
+// 2 plain, over a longer path;
+// 3 one row must flip its larger colour;
+// 4 the path must detour over the frame (at most one larger colour);
 // 5 two tricks: larger colours in two rows, or one together with a detour.
 constexpr int minDifficulty = 1;
 constexpr int maxDifficulty = 5;
@@ -30,7 +32,7 @@ struct GenerateRequest {
     uint64_t seed = 1;
     int count = 1;
     long long maxNodes = 200000; // candidates whose proof needs more are rejected
-    int maxAttempts = 20000;     // candidates tried before giving up
+    int maxAttempts = 4000;      // random paths tried before giving up
 };
 
 struct Candidate {

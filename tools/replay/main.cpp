@@ -92,7 +92,7 @@ int main(int argc, char** argv)
         return result.status;
     }
     if (result.gameLeft && result.nextLine)
-        std::printf("the game left after frame %u, before script line %d\n", result.frames, result.nextLine);
+        std::printf("the game left after frame %u, at script line %d\n", result.frames, result.nextLine);
     else if (result.gameLeft)
         std::printf("the game left after frame %u, at the end of the script\n", result.frames);
     else

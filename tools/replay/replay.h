@@ -23,7 +23,7 @@ struct ReplayResult {
     std::string error;     // what went wrong, when status is not 0
     bool gameLeft = false; // the game ended on its own (Y in the menu, X) before the script did
     uint32_t frames = 0;   // frames shown
-    int nextLine = 0;      // when the game left early: the script line it did not reach, else 0
+    int nextLine = 0;      // when the game left early: the script line being played, else 0
 };
 
 // Runs once; SDL's dummy drivers must already be chosen (see the runner's main).
