@@ -7,7 +7,7 @@
 // progress file equal to the records in memory after every save, nothing
 // solved ever forgotten, and the heap back to the same size in the menu.
 //
-// DELVARON_SOAK_FRAMES (default 40000) and DELVARON_SOAK_SEED (default 1)
+// DELVARON_SOAK_FRAMES (default 60000) and DELVARON_SOAK_SEED (default 1)
 // choose the run; the figures go to standard output.
 #include <gtest/gtest.h>
 
@@ -107,7 +107,7 @@ struct Soak {
     std::vector<bool> started;
     long solves = 0, saves = 0, leaves = 0, starts = 0, solverPlays = 0;
     size_t heapBaseline = 0, heapMax = 0, rssFirst = 0, rssMax = 0;
-    long heapSamples = 0;
+    long heapSamples = 0, heapFrom = 0;
     std::string failure;
 };
 
@@ -172,7 +172,7 @@ void menuGesture()
 {
     const PuzzleCollection& c = *soak->collection;
     if (c.scrollDir != 0) {
-        push(c.scrollDir < 0 ? bit(leftButton) : bit(rightButton), 1);
+        push(0, 1); // let go: the carousel stops on the next puzzle
         return;
     }
     if (soak->rng.below(6) == 0) {
@@ -190,8 +190,6 @@ void menuGesture()
         push(bit(bButton), 1);
         push(0, 1);
     }
-    if (c.selected != soak->target)
-        push(0, 1); // let go, so the carousel stops on the next puzzle
 }
 
 // Found before the run, so that the soak itself allocates nothing while the
@@ -249,7 +247,7 @@ void playGesture()
     const PuzzleCollection& c = *soak->collection;
     const Board* board = c.board;
     if (board && board->playState == Editing && !board->pathActive && board->steps == 0
-        && soak->rng.below(3) == 0) {
+        && soak->rng.below(2) == 0) {
         const std::vector<GridPoint>& path = solutionOf(c.selected);
         if (!path.empty()) {
             soak->solverPlays += 1;
@@ -320,7 +318,7 @@ void report(const Soak& s, double seconds)
 
 TEST(PlaySoak, RandomPlayOverEveryOfferedPuzzleKeepsBoardsProgressAndMemoryWhole)
 {
-    const long frameBudget = envNumber("DELVARON_SOAK_FRAMES", 40000);
+    const long frameBudget = envNumber("DELVARON_SOAK_FRAMES", 60000);
     const unsigned seed = static_cast<unsigned>(envNumber("DELVARON_SOAK_SEED", 1));
 
     // The game folder as `make run` lays it out, copied so the progress is ours.
@@ -356,9 +354,15 @@ TEST(PlaySoak, RandomPlayOverEveryOfferedPuzzleKeepsBoardsProgressAndMemoryWhole
     solveOfferedPuzzles(collection);
     state.loaded = true;
 
-    // The libraries settle in over the first few thousand frames (the event
-    // queue, the mixer's channels): a kilobyte, once. The heap is watched after.
-    const long warmUp = std::min(10000L, frameBudget / 4);
+    // SDL keeps a blit map with every picture, made the first time the picture
+    // is drawn (some only on a few boards): 2.5 KB over the first round of the
+    // puzzles, once. The heap is watched from the first menu after every
+    // offered puzzle has been played, or after half the frames.
+    auto warmedUp = [&] {
+        return static_cast<long>(state.frames) >= frameBudget / 2
+            || std::count(state.started.begin(), state.started.end(), true) == collection.puzzleCount;
+    };
+    size_t heapAtStart = 0;
     std::vector<uint8_t> everSolved(recordCount, 0);
     GameState before = collection.state;
     while (static_cast<long>(state.frames) < frameBudget && state.failure.empty()) {
@@ -384,11 +388,14 @@ TEST(PlaySoak, RandomPlayOverEveryOfferedPuzzleKeepsBoardsProgressAndMemoryWhole
                 fail("record " + std::to_string(i + 1) + " forgot it was solved");
             everSolved[i] = everSolved[i] || collection.records[i].solved != 0;
         }
-        if (collection.state == Menu && !collection.board && static_cast<long>(state.frames) >= warmUp) {
+        if (collection.state == Menu && !collection.board && heapAtStart == 0)
+            heapAtStart = heapInUse();
+        if (collection.state == Menu && !collection.board && warmedUp()) {
             // Back in the menu with no Board: the heap must come back to one size.
             const size_t heap = heapInUse();
             const size_t rss = residentBytes();
             if (state.heapSamples++ == 0) {
+                state.heapFrom = state.frames;
                 state.heapBaseline = state.heapMax = heap;
                 state.rssFirst = state.rssMax = rss;
             }
@@ -408,6 +415,8 @@ TEST(PlaySoak, RandomPlayOverEveryOfferedPuzzleKeepsBoardsProgressAndMemoryWhole
         before = collection.state;
     }
     shellSeam.atFrameEnd = nullptr;
+    std::printf("soak: heap in the menu %zu bytes before the first puzzle; watched from frame %ld\n",
+                heapAtStart, state.heapFrom);
     report(state, difftime(time(nullptr), began));
     ASSERT_EQ(chdir(startDir.c_str()), 0);
     fs::remove_all(dir);
