@@ -47,7 +47,8 @@
 #define SOAK_ASAN 1
 #endif
 #ifdef SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count; gcc ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace fs = std::filesystem;
@@ -428,7 +429,11 @@ TEST(PlaySoak, RandomPlayOverEveryOfferedPuzzleKeepsBoardsProgressAndMemoryWhole
     // menu they are all gone again.
     EXPECT_GT(state.heapSamples, 0);
     EXPECT_LE(state.heapMax - state.heapBaseline, 1024u) << "the heap grows in the menu";
+#ifndef SOAK_ASAN
+    // (AddressSanitizer holds freed blocks back in quarantine, up to 256 MB, so
+    // there the resident size grows by design and only the heap count tells.)
     EXPECT_LE(state.rssMax - state.rssFirst, 16u * 1024 * 1024) << "the resident size grows";
+#endif
 }
 
 } // namespace
