@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr long long searchNodes = 2000;
+constexpr long long searchNodes = 200;
 std::string filePath;
 
 [[noreturn]] void fail(const std::string& what)

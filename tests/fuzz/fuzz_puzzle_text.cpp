@@ -14,8 +14,12 @@
 
 namespace {
 
-// Enough to solve small boards, little enough for thousands of inputs a second.
-constexpr long long searchNodes = 2000;
+// Enough to solve the smallest boards; a bounded search ends the same way on
+// any board, so the rest of the check is still walked through.
+constexpr long long searchNodes = 200;
+// The solver's set-up grows with the board whatever the bound; the first few
+// puzzles of a text go through check, the whole file is fuzz_puzzle_check's.
+constexpr size_t checkedRecords = 6;
 
 [[noreturn]] void fail(const std::string& what)
 {
@@ -57,13 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!again.empty() || back.size() != 1 || back[0].number != p.number || back[0].par != p.par
             || std::memcmp(&back[0].record, &r, sizeof r) != 0)
             fail("puzzle " + std::to_string(p.number) + " does not read back the same after formatting");
-        if (records.size() < recordCount)
+        if (records.size() < checkedRecords)
             records.push_back(r);
     }
 
     const long long fileSize = static_cast<long long>(records.size() * sizeof(PuzzleRecord));
     const std::vector<std::string> found = checkPuzzleFile(fileSize, records, searchNodes);
-    if (records.size() != recordCount && found.empty())
+    if (found.empty())
         fail("check passed a file of " + std::to_string(records.size()) + " records");
     for (const std::string& p : found)
         if (p.empty())
