@@ -356,8 +356,8 @@ TEST(PlaySoak, RandomPlayOverEveryOfferedPuzzleKeepsBoardsProgressAndMemoryWhole
     state.loaded = true;
 
     // SDL keeps a blit map with every picture, made the first time the picture
-    // is drawn (some only on a few boards): 2.5 KB over the first round of the
-    // puzzles, once. The heap is watched from the first menu after every
+    // is drawn (some only on a few boards): about 5 KB over the first round of
+    // the puzzles, once. The heap is watched from the first menu after every
     // offered puzzle has been played, or after half the frames.
     auto warmedUp = [&] {
         return static_cast<long>(state.frames) >= frameBudget / 2
