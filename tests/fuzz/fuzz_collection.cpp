@@ -153,6 +153,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         + "-puzzles.dat";
     fileNameBuffer.assign(filePath.begin(), filePath.end());
     fileNameBuffer.push_back('\0');
+    std::atexit([] { std::remove(filePath.c_str()); });
     return 0;
 }
 

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const char* tmp = std::getenv("TMPDIR");
     filePath = std::string(tmp && *tmp ? tmp : "/tmp") + "/delvaron-fuzz-" + std::to_string(getpid())
         + "-check.dat";
+    std::atexit([] { std::remove(filePath.c_str()); });
     return 0;
 }
 

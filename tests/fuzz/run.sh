@@ -5,13 +5,15 @@
 #   sh tests/fuzz/run.sh short   25 s each: part of `make test`
 #   sh tests/fuzz/run.sh long    10 min each (FUZZ_SECONDS overrides): `make fuzz`
 # Fails on any crash, sanitizer report, leak, hang (20 s on one input) or broken
-# check; the input that did it is kept in build-fuzz/tests/fuzz/artifacts/. New
-# inputs found stay in build-fuzz/tests/fuzz/corpus/ for the next run.
+# check; the input that did it is kept in build-fuzz/tests/fuzz/artifacts/.
+# A long run keeps the inputs it finds in build-fuzz/tests/fuzz/corpus/ and
+# starts from them the next time; a short run starts from the seeds alone, so
+# its time stays what it says however much the long runs have found.
 set -eu
 mode=${1:-short}
 case $mode in
-short) seconds=${FUZZ_SECONDS:-25} ;;
-long) seconds=${FUZZ_SECONDS:-600} ;;
+short) seconds=${FUZZ_SECONDS:-25}; corpus=corpus-short ;;
+long) seconds=${FUZZ_SECONDS:-600}; corpus=corpus ;;
 *) echo "usage: sh tests/fuzz/run.sh short|long" >&2; exit 2 ;;
 esac
 build=${FUZZ_BUILD:-build-fuzz}
@@ -29,8 +31,11 @@ if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/p.cpp" -o "$probe/p" 2>
     exit 1
 fi
 rm -rf "$probe"
+corpus_dir=$(pwd)/$build/tests/fuzz/$corpus
+[ "$mode" = short ] && rm -rf "$corpus_dir"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DDELVARON_SANITIZE=ON -DDELVARON_FUZZ=ON -DDELVARON_FUZZ_SECONDS="$seconds" >/dev/null
+    -DDELVARON_SANITIZE=ON -DDELVARON_FUZZ=ON -DDELVARON_FUZZ_SECONDS="$seconds" \
+    -DDELVARON_FUZZ_CORPUS="$corpus_dir" >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzzers
 
 # Every fuzzer at once, one core each, as far as the cores go.
