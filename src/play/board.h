@@ -4,6 +4,8 @@
 
 #include "collection/puzzle_record.h"
 
+struct PuzzleCollection;
+
 enum CellColour : int32_t {
     black = 0,
     white = 1,
@@ -51,8 +53,15 @@ int32_t randomRange(int32_t min, int32_t max);
 Board* createBoard(PuzzleRecord* puzzle);
 void destroyBoard(Board* board);
 
+// The only ways a path shrinks: from its end, one node or all of them.
 void removeLastPathNode(Board* board);
 void clearPath(Board* board);
+
+// The game flow's StartPuzzle step: a random backdrop, then a Board for the
+// selected record, owned by the collection until tearDownBoard.
+void setUpBoard(PuzzleCollection& collection);
+// The game flow's LeavePuzzle step: releases the Board and puts the menu backdrop back.
+void tearDownBoard(PuzzleCollection& collection);
 
 // The board's dimensions, always those of its record kept inside the 19 x 14 grid.
 inline int32_t boardWidth(const Board* board) { return recordWidth(*board->puzzle); }

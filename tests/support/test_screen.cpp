@@ -1,6 +1,7 @@
 #include "test_screen.h"
 
 #include <map>
+#include <vector>
 
 #include "gfx/assets.h"
 #include "shell/buttons.h"
@@ -62,6 +63,12 @@ uint32_t fixtureColour(SDL_Surface* const* handle)
 // Colours far enough apart to survive RGB565: 5 levels per channel, never black.
 static void installOne(SDL_Surface** handle, int w, int h, int& next)
 {
+    // What the handle held before (the first canvas, an earlier fixture) may
+    // still be referred to by a test; it is kept, and the leak checker sees it kept.
+    // (Never destroyed, so that it still holds them when the checker looks at exit.)
+    static std::vector<SDL_Surface*>* replaced = new std::vector<SDL_Surface*>;
+    if (*handle)
+        replaced->push_back(*handle);
     const int n = ++next;
     const uint8_t r = static_cast<uint8_t>(40 + 48 * (n % 5));
     const uint8_t g = static_cast<uint8_t>(40 + 48 * ((n / 5) % 5));

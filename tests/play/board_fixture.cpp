@@ -1,0 +1,74 @@
+#include "board_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gfx/assets.h"
+#include "shell/buttons.h"
+#include "test_screen.h"
+
+PuzzleRecord framedRecord(int32_t width, int32_t height)
+{
+    PuzzleRecord record{};
+    record.width = width;
+    record.height = height;
+    const int32_t w = recordWidth(record);
+    const int32_t h = recordHeight(record);
+    for (int32_t x = 0; x < w; ++x) {
+        for (int32_t y = 0; y < h; ++y) {
+            const bool ring = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            recordCell(record, x, y) = ring ? frame : ((x + y) % 2 == 0 ? black : white);
+        }
+    }
+    return record;
+}
+
+BoardHandle makeBoard(PuzzleRecord& record)
+{
+    return BoardHandle(createBoard(&record), destroyBoard);
+}
+
+void prepareBoardTests()
+{
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    installFixtureAssets();
+
+    // Silence long enough never to end during a test: a playing channel shows
+    // which sound it was started with, and the mixer takes the lowest free
+    // channel, so the channels in order are the sounds in the order played.
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (Mix_OpenAudio(11025, AUDIO_U8, 1, 512) != 0)
+        ADD_FAILURE() << "cannot open the dummy audio device: " << Mix_GetError();
+    Mix_AllocateChannels(8);
+    static std::vector<Uint8> silence(11025 * 600, 128);
+    selectorSound = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
+    activateSound = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
+    deactivateSound = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
+}
+
+void holdButtons(std::initializer_list<int> numbers)
+{
+    releaseAllButtons();
+    for (int n : numbers)
+        pushButton(n, true);
+    pollButtons();
+}
+
+void forgetSounds()
+{
+    Mix_HaltChannel(-1);
+}
+
+std::vector<Mix_Chunk*> soundsPlayed()
+{
+    std::vector<Mix_Chunk*> played;
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+        if (Mix_Playing(channel))
+            played.push_back(Mix_GetChunk(channel));
+    }
+    return played;
+}

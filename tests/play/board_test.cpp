@@ -1,0 +1,228 @@
+// The Board model: set-up from a record, the two ways a path shrinks, the
+// random backdrop, and the start and end of a puzzle in the game flow.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+#include "board_fixture.h"
+#include "board_invariants.h"
+#include "collection/collection.h"
+#include "gfx/assets.h"
+#include "play/board.h"
+#include "play/path_edit.h"
+#include "test_screen.h"
+
+namespace {
+
+class BoardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        prepareBoardTests();
+        backdropIndex = 2;
+    }
+};
+
+// Lays a path through the given cells, the cursor ending on `cursor`.
+void layPath(Board* board, std::initializer_list<std::pair<int, int>> cells, std::pair<int, int> cursor)
+{
+    board->pathActive = true;
+    for (auto [x, y] : cells) {
+        board->cursorX = x;
+        board->cursorY = y;
+        appendPathNode(board, Direction::Right);
+    }
+    board->cursorX = cursor.first;
+    board->cursorY = cursor.second;
+}
+
+} // namespace
+
+TEST_F(BoardTest, NewBoardCopiesTheCellsAndStartsIdleAtTheTopLeftCorner)
+{
+    PuzzleRecord record = framedRecord(5, 4);
+    recordCell(record, 2, 1) = 3; // an unknown value is kept as it is
+    BoardHandle board = makeBoard(record);
+
+    EXPECT_EQ(board->puzzle, &record);
+    EXPECT_FALSE(board->pathActive);
+    EXPECT_TRUE(board->inputLatch);
+    EXPECT_EQ(board->dialogChoice, 0);
+    EXPECT_EQ(board->cursorFrame, 0);
+    EXPECT_EQ(board->playState, 0);
+    EXPECT_EQ(board->moveDelay, 0);
+    EXPECT_EQ(board->steps, 0);
+    EXPECT_EQ(board->cursorX, 0);
+    EXPECT_EQ(board->cursorY, 0);
+    EXPECT_EQ(board->path, nullptr);
+    for (int x = 0; x < 5; ++x) {
+        for (int y = 0; y < 4; ++y) {
+            EXPECT_EQ(board->columns[x][y].colour, recordCell(record, x, y)) << x << ", " << y;
+            EXPECT_FALSE(board->columns[x][y].onPath);
+            EXPECT_EQ(board->columns[x][y].step, 0);
+        }
+    }
+    // The Board has its own copy: play changes it, never the record.
+    board->columns[1][1].colour = cleared;
+    EXPECT_EQ(recordCell(record, 1, 1), black);
+    EXPECT_TRUE(boardInvariantsHold(board.get()));
+}
+
+TEST_F(BoardTest, OriginCentresTheBoardOnTheScreen)
+{
+    struct Case { int w, h, originX, originY; };
+    const Case cases[] = { {19, 14, 8, 8}, {3, 3, 136, 96}, {1, 1, 152, 112}, {6, 1, 112, 112} };
+    for (const Case& c : cases) {
+        PuzzleRecord record = framedRecord(c.w, c.h);
+        BoardHandle board = makeBoard(record);
+        EXPECT_EQ(board->originX, c.originX) << c.w << "x" << c.h;
+        EXPECT_EQ(board->originY, c.originY) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(BoardTest, DamagedDimensionsAreKeptInsideTheGridOfTheRecord)
+{
+    struct Case { int storedW, storedH, w, h; };
+    const Case cases[] = { {40, 99, 19, 14}, {0, -7, 1, 1}, {-2147483647 - 1, 20, 1, 14}, {25, 0, 19, 1} };
+    for (const Case& c : cases) {
+        PuzzleRecord record = framedRecord(c.storedW, c.storedH);
+        BoardHandle board = makeBoard(record);
+        EXPECT_EQ(boardWidth(board.get()), c.w);
+        EXPECT_EQ(boardHeight(board.get()), c.h);
+        EXPECT_EQ(board->originX, 160 - 8 * c.w);
+        EXPECT_EQ(board->originY, 120 - 8 * c.h);
+        // The far corner is a real cell of the Board (the sanitizer build checks the reach).
+        EXPECT_EQ(board->columns[c.w - 1][c.h - 1].colour, recordCell(record, c.w - 1, c.h - 1));
+        EXPECT_EQ(record.width, c.storedW) << "the stored bytes stay as they were";
+    }
+}
+
+TEST_F(BoardTest, RemoveLastPathNodeTakesOffTheEndAndPutsTheCursorThere)
+{
+    PuzzleRecord record = framedRecord(6, 6);
+    BoardHandle board = makeBoard(record);
+
+    board->cursorX = 4;
+    board->cursorY = 4;
+    removeLastPathNode(board.get()); // empty path: nothing changes, the cursor neither
+    EXPECT_EQ(board->steps, 0);
+    EXPECT_EQ(board->cursorX, 4);
+    EXPECT_EQ(board->cursorY, 4);
+
+    layPath(board.get(), {{1, 1}, {2, 1}, {2, 2}}, {3, 2});
+    removeLastPathNode(board.get());
+    EXPECT_EQ(board->steps, 2);
+    EXPECT_EQ(board->cursorX, 2);
+    EXPECT_EQ(board->cursorY, 2);
+    EXPECT_FALSE(board->columns[2][2].onPath);
+    EXPECT_EQ(board->columns[2][2].step, 0);
+    EXPECT_EQ(board->path->next->next, nullptr);
+    EXPECT_TRUE(board->columns[2][1].onPath);
+    EXPECT_TRUE(boardInvariantsHold(board.get()));
+
+    removeLastPathNode(board.get());
+    removeLastPathNode(board.get()); // the one-node path
+    EXPECT_EQ(board->path, nullptr);
+    EXPECT_EQ(board->steps, 0);
+    EXPECT_EQ(board->cursorX, 1);
+    EXPECT_EQ(board->cursorY, 1);
+    EXPECT_TRUE(board->pathActive) << "the path stays active, only empty";
+    EXPECT_TRUE(boardInvariantsHold(board.get()));
+}
+
+TEST_F(BoardTest, ClearPathEmptiesEveryCellAndEndsOnTheFirstNode)
+{
+    PuzzleRecord record = framedRecord(6, 6);
+    BoardHandle board = makeBoard(record);
+    layPath(board.get(), {{3, 1}, {3, 2}, {2, 2}, {1, 2}, {1, 3}}, {1, 4});
+
+    clearPath(board.get());
+    EXPECT_EQ(board->path, nullptr);
+    EXPECT_EQ(board->steps, 0);
+    EXPECT_EQ(board->cursorX, 3);
+    EXPECT_EQ(board->cursorY, 1);
+    for (int x = 0; x < 6; ++x) {
+        for (int y = 0; y < 6; ++y) {
+            EXPECT_FALSE(board->columns[x][y].onPath);
+            EXPECT_EQ(board->columns[x][y].step, 0);
+        }
+    }
+}
+
+TEST_F(BoardTest, RandomRangeDividesByMaxPlusOne)
+{
+    std::set<int32_t> seen;
+    for (int i = 0; i < 2000; ++i)
+        seen.insert(randomRange(1, 7));
+    EXPECT_EQ(seen, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+
+    std::srand(99);
+    const int32_t drawn = randomRange(1, 7);
+    std::srand(99);
+    EXPECT_EQ(drawn, 1 + std::rand() % 8);
+}
+
+TEST_F(BoardTest, RandomRangeWithoutARangeIsZeroAndDrawsNothing)
+{
+    const std::pair<int32_t, int32_t> cases[] = {{5, 5}, {7, 1}, {0, 0}};
+    for (auto [min, max] : cases) {
+        std::srand(1234);
+        EXPECT_EQ(randomRange(min, max), 0) << min << ", " << max;
+        const int next = std::rand();
+        std::srand(1234);
+        EXPECT_EQ(next, std::rand()) << "rand was called for " << min << ", " << max;
+    }
+}
+
+TEST_F(BoardTest, SetUpChoosesAPuzzleBackdropAndBuildsTheSelectedRecord)
+{
+    auto collection = std::make_unique<PuzzleCollection>();
+    collection->selected = 3;
+    collection->state = StartPuzzle;
+    collection->records[3] = framedRecord(5, 4);
+    backdropIndex = 0;
+
+    setUpBoard(*collection);
+    ASSERT_NE(collection->board, nullptr);
+    EXPECT_EQ(collection->state, Playing);
+    EXPECT_EQ(collection->board->puzzle, &collection->records[3]);
+    EXPECT_GE(backdropIndex, 1);
+    EXPECT_LE(backdropIndex, 8);
+    EXPECT_EQ(pixelAt(canvas, 2, 2), fixtureColour(&backdropImages[backdropIndex]));
+    EXPECT_EQ(pixelAt(canvas, collection->board->originX, collection->board->originY),
+              fixtureColour(&greyTileImages[0]));
+
+    // Leaving after a committed path releases its nodes too (the leak checker watches).
+    layPath(collection->board, {{1, 1}, {2, 1}, {3, 1}}, {3, 2});
+    appendPathNode(collection->board, Direction::Up);
+    const int32_t puzzleBackdrop = backdropIndex;
+    tearDownBoard(*collection);
+    EXPECT_EQ(collection->board, nullptr);
+    EXPECT_EQ(collection->state, Menu);
+    EXPECT_TRUE(collection->waitForBRelease);
+    EXPECT_EQ(backdropIndex, puzzleBackdrop) << "the menu resets it, not the teardown";
+    EXPECT_EQ(pixelAt(canvas, 160, 120), fixtureColour(&backdropImages[0]));
+    EXPECT_EQ(pixelAt(canvas, 0, 0), fixtureColour(&backdropImages[0]));
+}
+
+TEST_F(BoardTest, TheMenuBackdropKeepsTheCanvasWhereItIsTransparent)
+{
+    auto collection = std::make_unique<PuzzleCollection>();
+    collection->records[0] = framedRecord(3, 3);
+    setUpBoard(*collection);
+
+    // A hole in the menu backdrop: the puzzle picture stays visible through it.
+    SDL_Surface* menuBackdrop = backdropImages[0];
+    SDL_Surface* holed = solidImage(320, 240, 200, 40, 40);
+    SDL_Rect hole = {136, 96, 16, 16}; // over cell (0, 0) of the 3 x 3 board
+    SDL_FillRect(holed, &hole, 0);
+    backdropImages[0] = holed;
+    tearDownBoard(*collection);
+    backdropImages[0] = menuBackdrop;
+
+    EXPECT_EQ(pixelAt(canvas, 140, 100), fixtureColour(&greyTileImages[0]));
+    EXPECT_EQ(pixelAt(canvas, 160, 120), mapColour(200, 40, 40));
+    SDL_FreeSurface(holed);
+}
