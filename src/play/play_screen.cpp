@@ -1,0 +1,160 @@
+// The play screen: one frame of editing, a dialog or the closing message per
+// call, drawn over the canvas the main loop has already put on the screen.
+#include "play/play_screen.h"
+
+#include "gfx/assets.h"
+#include "gfx/sprite.h"
+#include "gfx/text.h"
+#include "play/board_draw.h"
+#include "play/path_edit.h"
+#include "play/row_clear.h"
+#include "shell/buttons.h"
+#include "shell/system.h"
+
+static int cellCentreX(const Board* board, int x) { return board->originX + 16 * x + 8; }
+static int cellCentreY(const Board* board, int y) { return board->originY + 16 * y + 8; }
+
+void drawStepCounter(Board* board)
+{
+    const PuzzleRecord& puzzle = *board->puzzle;
+    // While a path is drawn the cell under the cursor counts: it becomes the
+    // last node when the path is committed.
+    const uint32_t adjust = board->pathActive && board->playState == Editing ? 1 : 0;
+    const uint32_t steps = static_cast<uint32_t>(board->steps);
+    // A record read from a damaged file may hold any number: wrap, never overflow.
+    const uint32_t value = puzzle.solved == 0
+                               ? steps + adjust
+                               : static_cast<uint32_t>(puzzle.record) - steps - adjust;
+    drawNumber(font1, 300, 230, TextAlign::Centre, static_cast<int32_t>(value));
+}
+
+static void drawPathMarkers(Board* board)
+{
+    for (const PathNode* node = board->path; node; node = node->next)
+        if (node->marker >= 0 && node->marker < 10)
+            drawCentered(markerImages[node->marker], cellCentreX(board, node->x), cellCentreY(board, node->y));
+}
+
+// The idle cursor cycles through its eight images, two frames each; the path
+// cursor rests on its first image and plays the other five once every 30 frames.
+static void animateAndDrawCursor(Board* board)
+{
+    int32_t& f = board->cursorFrame;
+    SDL_Surface* image = nullptr;
+    if (!board->pathActive) {
+        if (frameCounter % 2 == 0)
+            f = f <= 6 ? f + 1 : 0;
+        if (f >= 0 && f < 8)
+            image = selector1Frames[f];
+    } else {
+        if (f == 0) {
+            if (frameCounter % 30 == 0)
+                f = 1;
+        } else if (frameCounter % 2 == 0) {
+            f = f > 4 ? 0 : f + 1;
+        }
+        if (f >= 0 && f < 6)
+            image = selector2Frames[f];
+    }
+    if (image)
+        drawCentered(image, cellCentreX(board, board->cursorX), cellCentreY(board, board->cursorY));
+}
+
+static int32_t runEditing(Board* board)
+{
+    const int32_t r = handleBoardInput(board);
+    if (r == 1)
+        board->playState = Flipping;
+    else if (r == 2)
+        board->playState = PauseDialog;
+    if (board->pathActive)
+        drawPathMarkers(board);
+    animateAndDrawCursor(board);
+    drawStepCounter(board);
+    return 0;
+}
+
+// Both dialogs: up and down pick a line by the held level, B takes it once per
+// press. The upper line always leads back into play, the lower one out of it.
+static int32_t runDialog(Board* board, const char* upperLine, PlayState upperState, const char* lowerLine)
+{
+    drawStepCounter(board);
+    if (buttons.up && board->dialogChoice == 1)
+        board->dialogChoice = 0;
+    if (buttons.down && board->dialogChoice == 0)
+        board->dialogChoice = 1;
+    if (buttons.b) {
+        if (!board->inputLatch) {
+            board->inputLatch = true;
+            if (board->dialogChoice == 0)
+                board->playState = upperState;
+            else if (board->dialogChoice == 1)
+                return 2;
+        }
+    } else {
+        board->inputLatch = false;
+    }
+    drawCentered(questionImage, 160, 120);
+    drawText(board->dialogChoice == 0 ? font2 : font1, 160, 115, TextAlign::Centre, upperLine);
+    drawText(board->dialogChoice == 1 ? font2 : font1, 160, 125, TextAlign::Centre, lowerLine);
+    return 0;
+}
+
+// After "RETRY": the cell the commit added leaves the path, and the colours of
+// the failed attempt give way to those of the record.
+static int32_t runResetting(Board* board)
+{
+    removeLastPathNode(board);
+    board->playState = Editing;
+    const int width = boardWidth(board);
+    const int height = boardHeight(board);
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            board->columns[x][y].colour = recordCell(*board->puzzle, x, y);
+    drawBoard(board);
+    drawStepCounter(board);
+    return 0;
+}
+
+// 0 in score or record means no value yet; otherwise the smaller one stays.
+static void keepBest(int32_t& best, int32_t steps)
+{
+    if (best == 0 || best > steps)
+        best = steps;
+}
+
+static int32_t runWellDone(Board* board)
+{
+    drawText(font1, 160, 115, TextAlign::Centre, "WELL DONE!");
+    drawText(font1, 160, 125, TextAlign::Centre, "-SAVING-");
+    PuzzleRecord& puzzle = *board->puzzle;
+    puzzle.solved = 1;
+    keepBest(puzzle.score, board->steps);
+    keepBest(puzzle.record, board->steps);
+    return 1;
+}
+
+int32_t playStep(Board* board)
+{
+    switch (board->playState) {
+    case Editing:
+        return runEditing(board);
+    case Flipping:
+        runFlipping(board);
+        runCheckingRows(board);
+        return 0;
+    case CheckingRows:
+        runCheckingRows(board);
+        return 0;
+    case FailedDialog:
+        return runDialog(board, "RETRY", Resetting, "GIVE UP");
+    case PauseDialog:
+        return runDialog(board, "CONTINUE PUZZLE", Editing, "QUIT TO MENU");
+    case Resetting:
+        return runResetting(board);
+    case WellDone:
+        return runWellDone(board);
+    default:
+        return 0;
+    }
+}
