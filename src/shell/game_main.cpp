@@ -1,0 +1,36 @@
+#include <cstring>
+
+#include "collection/collection.h"
+#include "collection/game_flow.h"
+#include "gfx/assets.h"
+#include "gfx/sprite.h"
+#include "shell/buttons.h"
+#include "shell/system.h"
+
+// Both live until the process is replaced; the collection is too big for the stack.
+static PuzzleCollection collection;
+static char fileName[20];
+
+int gameMain()
+{
+    initSystem();
+    loadAssets();
+
+    std::strncpy(fileName, "puzzles.dat", 12);
+    initCollection(collection, fileName);
+    blitCentered(backdropImages[0], canvas, 160, 120);
+
+    // X still held from the loading screen leaves before the first frame.
+    if (!buttons.x) {
+        for (;;) {
+            drawCentered(canvas, 160, 120);
+            const bool keepRunning = gameFlowStep(collection);
+            endFrame(); // the last frame is finished too
+            if (!keepRunning || buttons.x)
+                break;
+        }
+    }
+
+    exitToSystemMenu();
+    return 0; // only when the console's menu program could not be started
+}

@@ -1,0 +1,198 @@
+// What drawMenu puts where, and in which order, told apart by fixture colours.
+#include <gtest/gtest.h>
+
+#include "collection/menu.h"
+#include "gfx/assets.h"
+#include "menu_fixture.h"
+#include "shell/system.h"
+#include "test_screen.h"
+
+namespace {
+
+uint32_t background()
+{
+    return mapColour(0, 0, 255);
+}
+
+// A fresh menu over a plain blue screen and canvas.
+PuzzleCollection& blankMenu()
+{
+    PuzzleCollection& c = freshMenu();
+    fillSurface(screen, 0, 0, 255);
+    fillSurface(canvas, 0, 0, 255);
+    return c;
+}
+
+uint32_t colourOf(SDL_Surface* const* handle)
+{
+    return fixtureColour(handle);
+}
+
+} // namespace
+
+TEST(MenuDraw, TitleBarsAndHelpLine)
+{
+    PuzzleCollection& c = blankMenu();
+    drawMenu(c);
+    // The title is centred on x = 150: 29 glyphs of 8 pixels from x = 34 on.
+    EXPECT_EQ(pixelAt(screen, 160, 1), colourOf(&menuBar1Image));
+    EXPECT_EQ(pixelAt(screen, 33, 7), colourOf(&menuBar1Image));
+    EXPECT_EQ(pixelAt(screen, 34, 7), colourOf(&font1));
+    EXPECT_EQ(pixelAt(screen, 100, 7), colourOf(&menuBar1Image)) << "the space after DELVARON";
+    EXPECT_EQ(pixelAt(screen, 265, 7), colourOf(&font1));
+    EXPECT_EQ(pixelAt(screen, 266, 7), colourOf(&menuBar1Image));
+    // The bottom bar goes onto the canvas only.
+    EXPECT_EQ(pixelAt(canvas, 160, 227), colourOf(&menuBar2Image));
+    EXPECT_EQ(pixelAt(screen, 160, 227), background());
+    // The help line at x = -10: "- P..." puts the P at 6.
+    EXPECT_EQ(pixelAt(screen, 5, 234), background());
+    EXPECT_EQ(pixelAt(screen, 6, 234), colourOf(&font1));
+    EXPECT_EQ(c.marqueeX, -12);
+}
+
+TEST(MenuDraw, HelpLineWalksLeftByTwoAndJumpsBackToTen)
+{
+    PuzzleCollection& c = blankMenu();
+    int32_t expected = -10;
+    for (int frame = 0; frame < 200; ++frame) {
+        ASSERT_EQ(c.marqueeX, expected) << "frame " << frame;
+        drawMenu(c);
+        expected = expected > -394 ? expected - 2 : 10;
+    }
+    // 193 frames from -10 down to -394, then 10, 8, ...
+    EXPECT_EQ(c.marqueeX, 10 - 2 * 7);
+    c.marqueeX = 10;
+    fillSurface(screen, 0, 0, 255);
+    drawMenu(c);
+    EXPECT_EQ(pixelAt(screen, 9, 234), background());
+    EXPECT_EQ(pixelAt(screen, 10, 234), colourOf(&font1));
+}
+
+TEST(MenuDraw, StandingCarouselShowsBlocksPanelsAndNumbers)
+{
+    PuzzleCollection& c = blankMenu();
+    c.selected = 3;
+    c.records[3].score = 0;
+    c.records[3].record = 1234;
+    menuSelect1Image = solidImage(38, 30, 0, 0, 0); // see through the selection frame
+    drawMenu(c);
+
+    // The middle block is the standing one, its number in font1; the others in font2.
+    EXPECT_EQ(pixelAt(screen, 145, 60), colourOf(&menuBlock2Image));
+    EXPECT_EQ(pixelAt(screen, 160, 70), colourOf(&font1));
+    EXPECT_EQ(pixelAt(screen, 185, 60), colourOf(&menuBlock1Image));
+    EXPECT_EQ(pixelAt(screen, 200, 70), colourOf(&font2));
+    EXPECT_EQ(pixelAt(screen, 30, 60), colourOf(&menuBlock1Image)) << "puzzle 1 at x = 40";
+    EXPECT_EQ(pixelAt(screen, 5, 60), background()) << "no puzzle before the first";
+
+    // Panels 160 pixels apart, one per puzzle.
+    EXPECT_EQ(pixelAt(screen, 85, 165), colourOf(&menuSelectorImage));
+    EXPECT_EQ(pixelAt(screen, 80, 165), background());
+    EXPECT_EQ(pixelAt(screen, 240, 165), background());
+    EXPECT_EQ(pixelAt(screen, 245, 165), colourOf(&menuSelectorImage));
+
+    // Labels and numbers at textX = 200, zeros shown too.
+    EXPECT_EQ(pixelAt(screen, 180, 150), colourOf(&font1)) << "SCORE";
+    EXPECT_EQ(pixelAt(screen, 195, 160), colourOf(&menuSelectorImage));
+    EXPECT_EQ(pixelAt(screen, 196, 160), colourOf(&font1)) << "the score 0";
+    EXPECT_EQ(pixelAt(screen, 176, 170), colourOf(&font1)) << "RECORD";
+    EXPECT_EQ(pixelAt(screen, 183, 180), colourOf(&menuSelectorImage));
+    EXPECT_EQ(pixelAt(screen, 184, 180), colourOf(&font1)) << "the record 1234";
+
+    // START: lit in font1 on the button for the standing puzzle, plain font2 elsewhere.
+    EXPECT_EQ(pixelAt(screen, 179, 203), colourOf(&menuSelect2Image));
+    EXPECT_EQ(pixelAt(screen, 180, 203), colourOf(&font1));
+    EXPECT_EQ(pixelAt(screen, 19, 203), colourOf(&menuSelectorImage));
+    EXPECT_EQ(pixelAt(screen, 20, 203), colourOf(&font2));
+}
+
+TEST(MenuDraw, SelectionFrameIsDrawnLastOverTheMiddleBlock)
+{
+    PuzzleCollection& c = blankMenu();
+    drawMenu(c);
+    EXPECT_EQ(pixelAt(screen, 160, 70), colourOf(&menuSelect1Image));
+    EXPECT_EQ(pixelAt(screen, 141, 55), colourOf(&menuSelect1Image));
+}
+
+TEST(MenuDraw, MedalsFollowSolvedScoreAndRecord)
+{
+    PuzzleCollection& c = blankMenu();
+    c.selected = 3;
+    c.records[3].solved = 1; // score above the record
+    c.records[3].score = 5;
+    c.records[3].record = 4;
+    c.records[4].solved = 200; // any nonzero value is solved; score at the record
+    c.records[4].score = 4;
+    c.records[4].record = 4;
+    drawMenu(c);
+    EXPECT_EQ(pixelAt(screen, 160, 43), colourOf(&menuMedal1Image));
+    EXPECT_EQ(pixelAt(screen, 200, 132), colourOf(&menuMedal1Image)) << "beside the preview";
+    EXPECT_EQ(pixelAt(screen, 200, 43), colourOf(&menuMedal2Image));
+    EXPECT_EQ(pixelAt(screen, 120, 43), background()) << "puzzle 3 was never solved";
+    EXPECT_EQ(pixelAt(screen, 40, 132), colourOf(&menuSelectorImage));
+}
+
+TEST(MenuDraw, PreviewDotsByCellValueFromTheLastCellBackwards)
+{
+    PuzzleCollection& c = blankMenu();
+    PuzzleRecord& r = c.records[0];
+    r.width = 3;
+    r.height = 2;
+    recordCell(r, 0, 0) = 0;
+    recordCell(r, 1, 0) = 1;
+    recordCell(r, 2, 0) = 2;
+    recordCell(r, 0, 1) = 4;
+    recordCell(r, 1, 1) = 7;
+    recordCell(r, 2, 1) = 0;
+    drawMenu(c);
+    // Cell (x, y) at (160 - 32 + 3x - 4, 165 + 3y - 3).
+    EXPECT_EQ(pixelAt(screen, 124, 162), colourOf(&menuPrev1Image));
+    EXPECT_EQ(pixelAt(screen, 127, 162), colourOf(&menuPrev2Image));
+    EXPECT_EQ(pixelAt(screen, 130, 162), colourOf(&menuPrev3Image));
+    EXPECT_EQ(pixelAt(screen, 124, 165), colourOf(&menuSelectorImage)) << "cleared: no dot";
+    EXPECT_EQ(pixelAt(screen, 127, 165), colourOf(&menuSelectorImage)) << "unknown: no dot";
+    EXPECT_EQ(pixelAt(screen, 130, 165), colourOf(&menuPrev1Image));
+    EXPECT_EQ(pixelAt(screen, 132, 162), colourOf(&menuSelectorImage));
+
+    // With dots larger than their spacing, the cell drawn last shows on the overlap:
+    // columns right to left, rows bottom to top.
+    menuPrev1Image = solidImage(5, 5, 232, 40, 40);
+    menuPrev2Image = solidImage(5, 5, 40, 232, 40);
+    menuPrev3Image = solidImage(5, 5, 40, 40, 232);
+    recordCell(r, 0, 1) = 2;
+    drawMenu(c);
+    EXPECT_EQ(pixelAt(screen, 125, 162), mapColour(232, 40, 40)) << "(0,0) over (1,0)";
+    EXPECT_EQ(pixelAt(screen, 124, 163), mapColour(232, 40, 40)) << "(0,0) over (0,1)";
+}
+
+TEST(MenuDraw, DamagedRecordPreviewStaysInsideItsCells)
+{
+    PuzzleCollection& c = blankMenu();
+    PuzzleRecord& r = c.records[0];
+    r.width = 40;
+    r.height = -3;
+    drawMenu(c);
+    // Shown as 19 x 1: x from 160 - 32 - 28 = 100 in steps of 3, y = 165 - 1.
+    EXPECT_EQ(pixelAt(screen, 100, 164), colourOf(&menuPrev1Image));
+    EXPECT_EQ(pixelAt(screen, 154, 164), colourOf(&menuPrev1Image));
+    EXPECT_EQ(pixelAt(screen, 157, 164), colourOf(&menuSelectorImage));
+    EXPECT_EQ(pixelAt(screen, 100, 167), colourOf(&menuSelectorImage));
+}
+
+TEST(MenuDraw, MovingCarouselShiftsBlocksByAQuarterRoundedDown)
+{
+    PuzzleCollection& c = blankMenu();
+    c.selected = 3;
+    c.solvedCount = 70;
+    menuSelect1Image = solidImage(38, 30, 0, 0, 0);
+    hold({Right});
+    menuStep(c); // offset -6: panels move 6 pixels, blocks floor(-6 / 4) = -2
+    ASSERT_EQ(c.scrollOffset, -6);
+    EXPECT_EQ(pixelAt(screen, 140, 60), background());
+    EXPECT_EQ(pixelAt(screen, 141, 60), colourOf(&menuBlock1Image)) << "no standing block while moving";
+    EXPECT_EQ(pixelAt(screen, 158, 70), colourOf(&font2));
+    EXPECT_EQ(pixelAt(screen, 78, 165), background());
+    EXPECT_EQ(pixelAt(screen, 79, 165), colourOf(&menuSelectorImage));
+    EXPECT_EQ(pixelAt(screen, 174, 203), colourOf(&font2)) << "START unlit, no button";
+    EXPECT_EQ(pixelAt(screen, 173, 203), colourOf(&menuSelectorImage));
+}
