@@ -5,12 +5,23 @@
 // is left out of the count.
 #include <valgrind/callgrind.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
 #include "frame_kinds.h"
+#include "shell/system.h"
 
 static const FrameKind* kind = nullptr;
+
+// The mixer's thread is still running at the end; leaving without the exit
+// handlers keeps its tear-down (which can crash under valgrind) out of the run.
+[[noreturn]] static void leaveAtOnce()
+{
+    std::fflush(stdout);
+    _exit(0);
+}
 
 static void dumpFrame(int frame)
 {
@@ -21,15 +32,31 @@ static void dumpFrame(int frame)
     frameKindAtFrameEnd(frame);
 }
 
+// Presenting a frame: SDL_Flip of the screen alone, ten times.
+[[noreturn]] static void countPresent()
+{
+    openBenchGame();
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int i = 0; i < 10; ++i) {
+        CALLGRIND_TOGGLE_COLLECT;
+        SDL_Flip(screen);
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT("frame");
+    }
+    leaveAtOnce();
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: frame_count KIND [PASSES]\nkinds:");
+        std::fprintf(stderr, "usage: frame_count KIND [PASSES]\nkinds: present");
         for (const FrameKind* k : frameKinds())
             std::fprintf(stderr, " %s", k->name);
         std::fprintf(stderr, "\n");
         return 2;
     }
+    if (std::strcmp(argv[1], "present") == 0)
+        countPresent();
     kind = findFrameKind(argv[1]);
     if (!kind) {
         std::fprintf(stderr, "frame_count: no frame kind \"%s\" in this build\n", argv[1]);
@@ -45,7 +72,10 @@ int main(int argc, char** argv)
     std::printf("art: %s\n", artSourceName(art));
     kind->prepare();
     // One pass unmeasured, so that every measured pass starts from the same state.
+    frameLog.onFrameEnd = frameKindAtFrameEnd;
+    startFrameLog();
     kind->run();
+    stopFrameLog();
     kind->restore();
 
     CALLGRIND_START_INSTRUMENTATION;
@@ -69,5 +99,5 @@ int main(int argc, char** argv)
         kind->restore();
     }
     flipLog.hidden = false;
-    return 0;
+    leaveAtOnce();
 }

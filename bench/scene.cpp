@@ -33,6 +33,8 @@ extern "C" int __wrap_SDL_Flip(SDL_Surface* surface)
     if (hide)
         CALLGRIND_TOGGLE_COLLECT;
     const uint64_t start = nowNanoseconds();
+    if (!flipLog.firstAt)
+        flipLog.firstAt = start;
     const int result = __real_SDL_Flip(surface);
     flipLog.nanoseconds += nowNanoseconds() - start;
     flipLog.calls += 1;

@@ -25,6 +25,7 @@ const char* artSourceName(ArtSource source);
 struct FlipLog {
     uint64_t calls = 0;
     uint64_t nanoseconds = 0;
+    uint64_t firstAt = 0; // when the first flip began (nowNanoseconds)
     bool hidden = false;
 };
 extern FlipLog flipLog;
