@@ -1,5 +1,7 @@
 // The main of every test executable: SDL runs on its dummy video and audio
 // drivers, so the tests need no display and no sound card.
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,5 +11,12 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Stop the mixer's thread before the process tears down what it plays from.
+    int frequency, channels;
+    Uint16 format;
+    while (Mix_QuerySpec(&frequency, &format, &channels) != 0)
+        Mix_CloseAudio();
+    SDL_Quit();
+    return result;
 }

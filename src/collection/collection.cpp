@@ -9,6 +9,7 @@
 
 static const char marqueeLine[] =
     "- PICK A PUZZLE WITH B - BACK TO MENU WITH X - PICK A PUZZLE WITH B - BACK TO MENU WITH X";
+static_assert(sizeof marqueeLine == 90, "the help line is 89 characters and its zero");
 
 int32_t countSolved(const PuzzleCollection& collection)
 {

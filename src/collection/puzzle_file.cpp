@@ -8,6 +8,10 @@
 #include <cstring>
 #include <string>
 
+static int openFile(const char* path, int flags, mode_t mode) { return open(path, flags, mode); }
+
+PuzzleFileSeam puzzleFileSeam = {openFile, write, fsync, close, std::rename};
+
 int readPuzzleFile(const char* path, PuzzleRecord* records)
 {
     std::FILE* file = std::fopen(path, "rb");
@@ -22,7 +26,7 @@ int readPuzzleFile(const char* path, PuzzleRecord* records)
 static bool writeAll(int fd, const unsigned char* bytes, size_t size)
 {
     while (size > 0) {
-        const ssize_t n = write(fd, bytes, size);
+        const ssize_t n = puzzleFileSeam.write(fd, bytes, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -47,22 +51,22 @@ bool writePuzzleFile(const char* path, const PuzzleRecord* records)
     // contents go to a file beside it, reach storage, and only then replace it.
     const std::string target = path;
     const std::string fresh = target + ".new";
-    const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fd = puzzleFileSeam.open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
         return false;
     bool ok = writeAll(fd, reinterpret_cast<const unsigned char*>(records), puzzleFileSize);
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(fresh.c_str(), target.c_str()) == 0;
+    ok = puzzleFileSeam.fsync(fd) == 0 && ok;
+    ok = puzzleFileSeam.close(fd) == 0 && ok;
+    ok = ok && puzzleFileSeam.rename(fresh.c_str(), target.c_str()) == 0;
     if (!ok) {
         unlink(fresh.c_str());
         return false;
     }
     // The rename itself is on storage only once the directory is flushed.
-    const int dir = open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY);
+    const int dir = puzzleFileSeam.open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY, 0);
     if (dir >= 0) {
-        fsync(dir);
-        close(dir);
+        puzzleFileSeam.fsync(dir);
+        puzzleFileSeam.close(dir);
     }
     return true;
 }

@@ -1,26 +1,31 @@
 #include "gfx/sprite.h"
 
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "shell/system.h"
 
+// Every screen needs its pictures: better a clear word than a crash later.
+[[noreturn]] static void failToLoad(const char* what, const char* path, const char* why)
+{
+    std::fprintf(stderr, "delvaron: cannot %s image %s: %s\n", what, path, why);
+    // The mixer's thread must not outlive the media libraries as they unload at exit.
+    Mix_CloseAudio();
+    std::exit(1);
+}
+
 SDL_Surface* loadImage(const char* path)
 {
     SDL_Surface* loaded = IMG_Load(path);
-    if (!loaded) {
-        // Every screen needs its pictures: better a clear word than a crash later.
-        std::fprintf(stderr, "delvaron: cannot load image %s: %s\n", path, IMG_GetError());
-        std::exit(1);
-    }
+    if (!loaded)
+        failToLoad("load", path, IMG_GetError());
     SDL_Surface* converted = SDL_ConvertSurface(loaded, screen->format, SDL_HWSURFACE);
     SDL_FreeSurface(loaded);
-    if (!converted) {
-        std::fprintf(stderr, "delvaron: cannot convert image %s: %s\n", path, SDL_GetError());
-        std::exit(1);
-    }
+    if (!converted)
+        failToLoad("convert", path, SDL_GetError());
     SDL_SetColorKey(converted, SDL_SRCCOLORKEY, SDL_MapRGB(converted->format, 0, 0, 0));
     return converted;
 }

@@ -74,7 +74,7 @@ TEST(MenuDraw, StandingCarouselShowsBlocksPanelsAndNumbers)
     c.selected = 3;
     c.records[3].score = 0;
     c.records[3].record = 1234;
-    menuSelect1Image = solidImage(38, 30, 0, 0, 0); // see through the selection frame
+    const ImageSwap clear(&menuSelect1Image, solidImage(38, 30, 0, 0, 0)); // see through the frame
     drawMenu(c);
 
     // The middle block is the standing one, its number in font1; the others in font2.
@@ -156,9 +156,9 @@ TEST(MenuDraw, PreviewDotsByCellValueFromTheLastCellBackwards)
 
     // With dots larger than their spacing, the cell drawn last shows on the overlap:
     // columns right to left, rows bottom to top.
-    menuPrev1Image = solidImage(5, 5, 232, 40, 40);
-    menuPrev2Image = solidImage(5, 5, 40, 232, 40);
-    menuPrev3Image = solidImage(5, 5, 40, 40, 232);
+    const ImageSwap big1(&menuPrev1Image, solidImage(5, 5, 232, 40, 40));
+    const ImageSwap big2(&menuPrev2Image, solidImage(5, 5, 40, 232, 40));
+    const ImageSwap big3(&menuPrev3Image, solidImage(5, 5, 40, 40, 232));
     recordCell(r, 0, 1) = 2;
     drawMenu(c);
     EXPECT_EQ(pixelAt(screen, 125, 162), mapColour(232, 40, 40)) << "(0,0) over (1,0)";
@@ -184,7 +184,7 @@ TEST(MenuDraw, MovingCarouselShiftsBlocksByAQuarterRoundedDown)
     PuzzleCollection& c = blankMenu();
     c.selected = 3;
     c.solvedCount = 70;
-    menuSelect1Image = solidImage(38, 30, 0, 0, 0);
+    const ImageSwap clear(&menuSelect1Image, solidImage(38, 30, 0, 0, 0));
     hold({Right});
     menuStep(c); // offset -6: panels move 6 pixels, blocks floor(-6 / 4) = -2
     ASSERT_EQ(c.scrollOffset, -6);

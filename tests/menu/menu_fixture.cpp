@@ -32,3 +32,14 @@ void hold(std::initializer_list<int> held)
     }
     pollButtons();
 }
+
+ImageSwap::ImageSwap(SDL_Surface** h, SDL_Surface* replacement) : handle(h), original(*h)
+{
+    *handle = replacement;
+}
+
+ImageSwap::~ImageSwap()
+{
+    SDL_FreeSurface(*handle);
+    *handle = original;
+}

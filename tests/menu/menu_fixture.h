@@ -14,3 +14,14 @@ PuzzleCollection& freshMenu();
 
 // Exactly these buttons held from now on, as pollButtons sees them.
 void hold(std::initializer_list<int> held);
+
+struct SDL_Surface;
+
+// Puts another image behind an asset handle for one test, then frees it and
+// puts the fixture image back.
+struct ImageSwap {
+    SDL_Surface** handle;
+    SDL_Surface* original;
+    ImageSwap(SDL_Surface** handle, SDL_Surface* replacement);
+    ~ImageSwap();
+};

@@ -1,0 +1,9 @@
+#pragma once
+// A proven shortest solving path of a shipped puzzle, from the puzzle tool's solver.
+#include <vector>
+
+#include "collection/puzzle_record.h"
+#include "play_script.h"
+
+// Fails the current test when the solver finds no path or cannot prove it shortest.
+std::vector<Point> shortestPath(const PuzzleRecord& record);

@@ -1,0 +1,48 @@
+#pragma once
+// Every picture of the game, each made by one function from nothing but code.
+#include "image.h"
+
+#include <vector>
+
+// Tiles: which = 0 black (charcoal), 1 white (ivory); frame 0..14 as the game's tile sets.
+Image tileImage(int which, int frame);
+Image greyTile(int piece); // 0..7 frame pieces, 8 the cleared cell
+Image cellBed();           // the empty socket under a tile (the cleared cell's face)
+
+// Path and cursors.
+enum class Marker { Start1, Start2, Start3, Start4, Corner1, Corner2, Corner3, Corner4, StraightH, StraightV };
+Image markerImage(Marker m);
+Image idleCursor(int frame); // 0..7
+Image pathCursor(int frame); // 0..3
+
+// Fonts: 464 x 8 strips; highlighted = the amber font2.
+Image fontStrip(bool highlighted);
+
+// Backdrops 0..8 and the canvas picture.
+Image backdrop(int index);
+Image bufferImage();
+
+// Menu, counter and dialog pieces.
+Image menuBar(bool bottom);
+Image menuBlock(bool centre);
+Image menuSelectFrame();
+Image menuPanel();
+Image previewDot(int cellValue); // 0 black, 1 white, 2 frame
+Image medal(bool gold);
+Image startHighlight();
+Image stepsPlate();
+Image questionBox();
+
+// Loading screen.
+Image splash();
+Image loadingBar();
+Image loadingSegment();
+
+// Small text helpers shared by the pictures that carry lettering.
+void drawTiny(Image& img, int x, int y, const char* text, Px ink, int scale = 1);
+int tinyWidth(const char* text, int scale = 1);
+// Text in the game's font, left edge at x, top at y (as the game lays out 8x8 cells).
+void drawFontText(Image& img, const Image& font, int x, int y, const char* text);
+
+// All 90 images in the order the game loads them.
+std::vector<NamedImage> allImages();

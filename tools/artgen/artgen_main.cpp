@@ -1,0 +1,85 @@
+// artgen: writes every image and sound of the game into a data folder, and optionally
+// a contact sheet and mock screens for people to look at.
+//
+//   artgen DATA_DIR [--sheet FILE] [--mock DIR]
+//
+// The output depends on nothing but this code: the same bytes on every run.
+#include "art.h"
+#include "picture.h"
+#include "png_write.h"
+#include "sound_gen.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+bool makeDir(const std::string& dir)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "artgen: cannot create folder %s: %s\n", dir.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+// Big, smooth pictures are dithered to the 16-bit screen; small sprites are not, so
+// their edges stay clean.
+bool dithered(const Image& img) { return img.w * img.h >= 320 * 200; }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: artgen DATA_DIR [--sheet FILE] [--mock DIR]\n");
+        return 2;
+    }
+    std::string dataDir = argv[1], sheetPath, mockDir;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--sheet") == 0 && i + 1 < argc)
+            sheetPath = argv[++i];
+        else if (std::strcmp(argv[i], "--mock") == 0 && i + 1 < argc)
+            mockDir = argv[++i];
+        else {
+            std::fprintf(stderr, "artgen: unknown argument '%s' (usage: artgen DATA_DIR [--sheet FILE] [--mock DIR])\n", argv[i]);
+            return 2;
+        }
+    }
+    if (!makeDir(dataDir))
+        return 1;
+
+    std::vector<std::pair<std::string, Picture>> finished;
+    PictureSet set;
+    for (const NamedImage& n : allImages()) {
+        Picture p = finish(n.image, dithered(n.image));
+        std::string path = dataDir + "/" + n.name;
+        if (!savePicture(p, path)) {
+            std::fprintf(stderr, "artgen: cannot write image %s\n", path.c_str());
+            return 1;
+        }
+        finished.emplace_back(n.name, p);
+        set[n.name] = p;
+    }
+    for (const Sound& s : allSounds()) {
+        std::string path = dataDir + "/" + s.name;
+        if (!writeWav(path.c_str(), s)) {
+            std::fprintf(stderr, "artgen: cannot write sound %s\n", path.c_str());
+            return 1;
+        }
+    }
+    if (!sheetPath.empty()) {
+        if (!savePicture(contactSheet(finished), sheetPath)) {
+            std::fprintf(stderr, "artgen: cannot write contact sheet %s\n", sheetPath.c_str());
+            return 1;
+        }
+    }
+    if (!mockDir.empty() && !(makeDir(mockDir) && writeMockScreens(set, mockDir)))
+        return 1;
+    return 0;
+}

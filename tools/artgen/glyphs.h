@@ -1,0 +1,10 @@
+#pragma once
+// Glyph shapes drawn by hand: the game's 8x8 font (codes 33 to 90) and a tiny 3x5 font
+// for labels (lower-case letters, digits, '_', '.', '-').
+
+// Seven rows of '#' (ink) and '.' for code 33..90, or nullptr. Rows are 6 or 7 wide.
+const char* const* bigGlyph(int code);
+
+// Five rows of three characters for c, or nullptr when the tiny font has no such glyph.
+// Upper-case letters map to the lower-case shapes (the tiny font has one case).
+const char* const* tinyGlyph(char c);

@@ -1,0 +1,12 @@
+#pragma once
+// Writing PNG files for the tools: the art generator's images and the replay runner's screenshots.
+#include <SDL.h>
+#include <cstdint>
+
+// Writes a w x h picture given as rows of packed 8-bit R, G, B triples, top row first.
+// The file carries no time stamp, so the same pixels always give the same bytes.
+// Returns false (and removes a partly written file) when the file cannot be written.
+bool writePngRgb(const char* path, int w, int h, const uint8_t* rgb);
+
+// Writes any SDL surface (8, 16, 24 or 32 bits per pixel) as an RGB PNG.
+bool saveSurfacePng(SDL_Surface* s, const char* path);

@@ -1,0 +1,30 @@
+#pragma once
+// The rule that decides a puzzle, in the form the tool needs it: does a path,
+// committed on a record's board, leave every inner row of one colour?
+#include <vector>
+
+#include "collection/puzzle_record.h"
+
+struct GridPoint {
+    int x;
+    int y;
+};
+
+inline bool operator==(GridPoint a, GridPoint b) { return a.x == b.x && a.y == b.y; }
+
+// Whether (x, y) lies on the frame ring of a width x height board.
+inline bool onFrameRing(int width, int height, int x, int y)
+{
+    return x == 0 || y == 0 || x == width - 1 || y == height - 1;
+}
+
+// Whether every inner row of the record's board is already of one colour.
+bool allRowsUniform(const PuzzleRecord& record);
+
+// Whether `path` is a walk the path editor could draw: every cell on the board,
+// each next to the one before, no cell twice, at least one cell.
+bool isDrawablePath(const PuzzleRecord& record, const std::vector<GridPoint>& path);
+
+// Whether committing `path` solves the puzzle: the path is drawable and, with
+// every black and white cell on it flipped, every inner row is uniform.
+bool pathSolves(const PuzzleRecord& record, const std::vector<GridPoint>& path);

@@ -1,0 +1,233 @@
+// puzzletool: the puzzle set's build step and a workbench for puzzle files.
+//
+//   puzzletool check FILE           validate a puzzles.dat
+//   puzzletool show FILE N          print puzzle N (from 1) as text
+//   puzzletool solve FILE N         print a shortest solving path of puzzle N
+//   puzzletool build TEXT OUT       puzzle text to puzzles.dat, every par proven
+//   puzzletool generate [options]   new candidate puzzles as text
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "collection/puzzle_file.h"
+#include "difficulty.h"
+#include "generator.h"
+#include "puzzle_build.h"
+#include "puzzle_check.h"
+#include "puzzle_text.h"
+#include "set_plan.h"
+#include "solver.h"
+
+namespace {
+
+// No shipped puzzle comes near this (the generator rejects candidates that
+// need more than a small fraction of it); it only keeps a damaged or
+// hand-made file from running for hours.
+constexpr long long proofNodeLimit = 50000000;
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: puzzletool check FILE\n"
+                 "       puzzletool show FILE N\n"
+                 "       puzzletool solve FILE N\n"
+                 "       puzzletool build TEXT OUT\n"
+                 "       puzzletool generate [--size WxH] [--difficulty 1-5] [--seed S] [--count N]\n"
+                 "       puzzletool generate --set [--seed S]\n");
+    return 2;
+}
+
+bool readRecords(const char* path, std::vector<PuzzleRecord>& records, long long& size)
+{
+    std::error_code ec;
+    size = static_cast<long long>(std::filesystem::file_size(path, ec));
+    if (ec) {
+        std::fprintf(stderr, "%s: cannot read the file\n", path);
+        return false;
+    }
+    records.assign(recordCount, PuzzleRecord{});
+    records.resize(static_cast<size_t>(readPuzzleFile(path, records.data())));
+    return true;
+}
+
+// Reads the record that N names; prints why not when it cannot.
+bool recordArgument(const char* path, const char* number, PuzzleRecord& record, int& n)
+{
+    std::vector<PuzzleRecord> records;
+    long long size = 0;
+    if (!readRecords(path, records, size))
+        return false;
+    char* end = nullptr;
+    n = static_cast<int>(std::strtol(number, &end, 10));
+    if (*end != '\0' || n < 1 || n > recordCount) {
+        std::fprintf(stderr, "puzzle number \"%s\": give 1..%d\n", number, recordCount);
+        return false;
+    }
+    if (n > static_cast<int>(records.size())) {
+        std::fprintf(stderr, "%s: has %zu whole records; record %d is missing\n", path, records.size(), n);
+        return false;
+    }
+    record = records[n - 1];
+    return true;
+}
+
+int commandCheck(const char* path)
+{
+    std::vector<PuzzleRecord> records;
+    long long size = 0;
+    if (!readRecords(path, records, size))
+        return 1;
+    const std::vector<std::string> problems = checkPuzzleFile(size, records, proofNodeLimit);
+    for (const std::string& p : problems)
+        std::printf("%s: %s\n", path, p.c_str());
+    if (problems.empty())
+        std::printf("%s: %d records, all valid; the %d offered puzzles are solvable\n", path, recordCount,
+                    offeredPuzzleCount);
+    return problems.empty() ? 0 : 1;
+}
+
+int commandShow(const char* path, const char* number)
+{
+    PuzzleRecord record;
+    int n = 0;
+    if (!recordArgument(path, number, record, n))
+        return 1;
+    for (const std::string& p : recordShapeProblems(record))
+        std::printf("# problem: %s\n", p.c_str());
+    std::printf("# score %d, %s\n", record.score, record.solved ? "solved" : "not solved");
+    std::printf("%s", formatPuzzle(record, n, record.record).c_str());
+    return 0;
+}
+
+int commandSolve(const char* path, const char* number)
+{
+    PuzzleRecord record;
+    int n = 0;
+    if (!recordArgument(path, number, record, n))
+        return 1;
+    const std::vector<std::string> shape = recordShapeProblems(record);
+    if (!shape.empty()) {
+        for (const std::string& p : shape)
+            std::printf("%s: record %d: %s\n", path, n, p.c_str());
+        return 1;
+    }
+    const SolveResult r = solvePuzzle(record, proofNodeLimit);
+    if (!r.solved) {
+        if (r.proven)
+            std::printf("puzzle %d: no path solves it (%lld search nodes)\n", n, r.nodes);
+        else
+            std::printf("puzzle %d: no solving path found within %lld search nodes\n", n, r.nodes);
+        return 1;
+    }
+    std::printf("puzzle %d: %d steps, %s (%lld search nodes)\n", n, r.steps,
+                r.proven ? "proven shortest" : "not proven shortest: the search stopped", r.nodes);
+    std::printf("%s", formatPathOnBoard(record, r.path).c_str());
+    return 0;
+}
+
+int commandBuild(const char* textPath, const char* outPath)
+{
+    std::ifstream in(textPath, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "%s: cannot read the file\n", textPath);
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<PuzzleRecord> records;
+    std::vector<std::string> messages;
+    if (!buildPuzzleSet(textPath, text.str(), records, messages, proofNodeLimit)) {
+        for (const std::string& m : messages)
+            std::fprintf(stderr, "%s\n", m.c_str());
+        return 1;
+    }
+    if (!writePuzzleFile(outPath, records.data())) {
+        std::fprintf(stderr, "%s: cannot write the file\n", outPath);
+        return 1;
+    }
+    return 0;
+}
+
+bool readInt(const char* s, long long& out)
+{
+    char* end = nullptr;
+    out = std::strtoll(s, &end, 10);
+    return *s != '\0' && *end == '\0';
+}
+
+int commandGenerate(int argc, char** argv)
+{
+    GenerateRequest request;
+    bool wholeSet = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string opt = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        long long v = 0;
+        if (opt == "--set") {
+            wholeSet = true;
+        } else if (opt == "--size" && value) {
+            if (std::sscanf(value, "%dx%d", &request.width, &request.height) != 2 || request.width < 4 ||
+                request.width > maxBoardWidth || request.height < 3 || request.height > maxBoardHeight) {
+                std::fprintf(stderr, "--size %s: give the board as WxH, 4..%d x 3..%d, frame included\n", value,
+                             maxBoardWidth, maxBoardHeight);
+                return 2;
+            }
+            ++i;
+        } else if (opt == "--difficulty" && value && readInt(value, v) && v >= minDifficulty && v <= maxDifficulty) {
+            request.difficulty = static_cast<int>(v);
+            ++i;
+        } else if (opt == "--seed" && value && readInt(value, v)) {
+            request.seed = static_cast<uint64_t>(v);
+            ++i;
+        } else if (opt == "--count" && value && readInt(value, v) && v >= 1 && v <= 1000) {
+            request.count = static_cast<int>(v);
+            ++i;
+        } else {
+            std::fprintf(stderr, "generate: option \"%s\"%s is not understood\n", opt.c_str(),
+                         value ? (" " + std::string(value)).c_str() : "");
+            return usage();
+        }
+    }
+    if (wholeSet) {
+        std::printf("%s", composePuzzleSetText(request.seed).c_str());
+        return 0;
+    }
+    const std::vector<Candidate> found = generatePuzzles(request);
+    std::printf("# candidates: board %dx%d, difficulty %d, seed %llu\n\n", request.width, request.height,
+                request.difficulty, static_cast<unsigned long long>(request.seed));
+    for (size_t i = 0; i < found.size(); ++i) {
+        std::printf("# %s\n%s\n", describeFigures(found[i].figures).c_str(),
+                    formatPuzzle(found[i].record, static_cast<int>(i) + 1, found[i].figures.par).c_str());
+    }
+    if (static_cast<int>(found.size()) < request.count) {
+        std::fprintf(stderr, "generate: found %zu of %d candidates within %d attempts each\n", found.size(),
+                     request.count, request.maxAttempts);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return usage();
+    const std::string command = argv[1];
+    if (command == "check" && argc == 3)
+        return commandCheck(argv[2]);
+    if (command == "show" && argc == 4)
+        return commandShow(argv[2], argv[3]);
+    if (command == "solve" && argc == 4)
+        return commandSolve(argv[2], argv[3]);
+    if (command == "build" && argc == 4)
+        return commandBuild(argv[2], argv[3]);
+    if (command == "generate")
+        return commandGenerate(argc - 2, argv + 2);
+    return usage();
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The plan of the shipped puzzle set: which sizes and difficulties go where,
+// and the whole set composed from generated candidates as puzzle text.
+#include <cstdint>
+#include <string>
+
+// The 200 puzzles as content/puzzles.txt holds them, from `seed`.
+std::string composePuzzleSetText(uint64_t seed);

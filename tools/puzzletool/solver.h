@@ -1,0 +1,43 @@
+#pragma once
+// The exact solver: a shortest path that solves a puzzle, with a proof that no
+// shorter one exists. The reasoning is in solver.cpp.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "board_rules.h"
+#include "collection/puzzle_record.h"
+
+struct SolveResult {
+    bool solved = false;   // a solving path was found
+    bool proven = false;   // the search ran to its end: `steps` is the optimum,
+                           // or, with `solved` false, no solving path exists
+    int steps = 0;         // cells in `path`
+    std::vector<GridPoint> path;
+    long long nodes = 0;   // search nodes visited, the measure of effort
+};
+
+// Finds a shortest solving path. `maxNodes` bounds the effort (0: no bound);
+// a search stopped by it reports `proven` false and the best path it had.
+SolveResult solvePuzzle(const PuzzleRecord& record, long long maxNodes = 0);
+
+// One shortest solution as the enumeration reports it.
+struct ShortestPath {
+    const std::vector<GridPoint>& path;
+    uint32_t flipsBlack;   // bit r: inner row r + 1 flips its black cells (else its white ones)
+    int frameCells;        // frame cells on the path
+};
+
+struct Enumeration {
+    long long count = 0;   // solutions of the given length, each drawn path and its
+                           // reverse counted once
+    bool complete = false; // every one was seen (neither bound was hit)
+    long long nodes = 0;
+};
+
+// Calls `visit` for every solving path of exactly `steps` cells, where `steps`
+// is the proven optimum from solvePuzzle. Stops after `maxCount` paths or
+// `maxNodes` search nodes (0: no bound).
+Enumeration enumerateShortestPaths(const PuzzleRecord& record, int steps, long long maxNodes,
+                                   long long maxCount,
+                                   const std::function<void(const ShortestPath&)>& visit);

@@ -1,0 +1,101 @@
+// delvaron-replay: plays the real game headless from a script of held buttons.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "replay.h"
+
+static int usage(const char* message)
+{
+    if (message)
+        std::fprintf(stderr, "delvaron-replay: %s\n", message);
+    std::fprintf(stderr,
+                 "usage: delvaron-replay [-C GAME_DIR] [-o SHOT_DIR] [-s SEED] SCRIPT\n"
+                 "  -C GAME_DIR  run the game there (its data/ and puzzles.dat); default: here\n"
+                 "  -o SHOT_DIR  where the script's screenshots go; default: here\n"
+                 "  -s SEED      seed the backdrop choice, so that runs repeat exactly\n"
+                 "  SCRIPT       the script file, or - for standard input (see docs/replay.md)\n");
+    return 2;
+}
+
+static bool readAll(std::istream& in, std::string& text)
+{
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return !in.bad();
+}
+
+int main(int argc, char** argv)
+{
+    // Before anything else touches SDL: no window, no sound card.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    ReplayOptions options;
+    const char* scriptPath = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const bool takesValue = !std::strcmp(arg, "-C") || !std::strcmp(arg, "-o") || !std::strcmp(arg, "-s");
+        if (takesValue) {
+            if (i + 1 >= argc)
+                return usage((std::string(arg) + " needs a value").c_str());
+            const char* value = argv[++i];
+            if (!std::strcmp(arg, "-C")) {
+                options.workDir = value;
+            } else if (!std::strcmp(arg, "-o")) {
+                options.shotDir = value;
+            } else {
+                char* end = nullptr;
+                const unsigned long seed = std::strtoul(value, &end, 10);
+                if (!*value || *end || seed > 0xffffffffUL)
+                    return usage((std::string("the seed '") + value + "' is not a whole number").c_str());
+                options.reseed = true;
+                options.seed = static_cast<unsigned>(seed);
+            }
+        } else if (arg[0] == '-' && arg[1] != '\0') {
+            return usage((std::string("unknown option ") + arg).c_str());
+        } else if (scriptPath) {
+            return usage("only one script at a time");
+        } else {
+            scriptPath = arg;
+        }
+    }
+    if (!scriptPath)
+        return usage("no script given");
+
+    std::string text;
+    const bool fromStdin = !std::strcmp(scriptPath, "-");
+    if (fromStdin) {
+        readAll(std::cin, text);
+    } else {
+        std::ifstream file(scriptPath, std::ios::binary);
+        if (!file || !readAll(file, text)) {
+            std::fprintf(stderr, "delvaron-replay: cannot read the script %s\n", scriptPath);
+            return 2;
+        }
+    }
+
+    ReplayScript script;
+    std::string error;
+    if (!parseScript(text, fromStdin ? "<stdin>" : scriptPath, script, error)) {
+        std::fprintf(stderr, "delvaron-replay: %s\n", error.c_str());
+        return 2;
+    }
+
+    const ReplayResult result = runReplay(script, options);
+    if (result.status != 0) {
+        std::fprintf(stderr, "delvaron-replay: %s\n", result.error.c_str());
+        return result.status;
+    }
+    if (result.gameLeft && result.nextLine)
+        std::printf("the game left after frame %u, at script line %d\n", result.frames, result.nextLine);
+    else if (result.gameLeft)
+        std::printf("the game left after frame %u, at the end of the script\n", result.frames);
+    else
+        std::printf("the script ended after frame %u\n", result.frames);
+    return 0;
+}

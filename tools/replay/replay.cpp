@@ -1,0 +1,153 @@
+#include "replay.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "png_write.h"
+#include "shell/buttons.h"
+#include "shell/headless.h"
+#include "shell/system.h"
+
+namespace {
+
+struct ScriptFinished {};
+struct ShotFailed {
+    std::string message;
+};
+
+struct Run {
+    const ReplayScript* script;
+    const ReplayOptions* options;
+    std::string shotPrefix; // absolute, ends in '/'
+    size_t next = 0;        // the step being played
+    int framesUsed = 0;     // frames of that step already played
+    uint32_t frames = 0;
+};
+
+Run* current = nullptr;
+
+std::string currentDirectory()
+{
+    char path[PATH_MAX];
+    return getcwd(path, sizeof path) ? std::string(path) : std::string(".");
+}
+
+std::string withSlash(const std::string& dir)
+{
+    return dir.empty() || dir.back() == '/' ? dir : dir + "/";
+}
+
+// The held set for the next frame, as real joystick events for pollButtons.
+void holdFromNextFrame(uint32_t held)
+{
+    for (int n = 0; n < buttonCount; ++n) {
+        const bool down = (held >> n) & 1u;
+        if (buttonFlag(buttons, n) == down)
+            continue;
+        SDL_Event event;
+        std::memset(&event, 0, sizeof event);
+        event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        event.jbutton.type = event.type;
+        event.jbutton.which = 0;
+        event.jbutton.button = static_cast<Uint8>(n);
+        event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&event);
+    }
+}
+
+void saveShot(const ScriptStep& step)
+{
+    const std::string path = step.file[0] == '/' ? step.file : current->shotPrefix + step.file;
+    if (!saveSurfacePng(screen, path.c_str()))
+        throw ShotFailed{current->script->name + ":" + std::to_string(step.line)
+                         + ": cannot write the screenshot " + path};
+}
+
+// The seam: called at every frame end, in the loading screen, the main loop
+// and the animations alike, right before the buttons are polled.
+void atFrameEnd()
+{
+    Run& run = *current;
+    run.frames += 1;
+    if (run.frames == 1 && run.options->reseed)
+        std::srand(run.options->seed); // before the first backdrop is drawn by lot
+    if (run.options->onFrame)
+        run.options->onFrame(run.frames);
+
+    const std::vector<ScriptStep>& steps = run.script->steps;
+    while (run.next < steps.size() && steps[run.next].kind == ScriptStep::Shot) {
+        saveShot(steps[run.next]);
+        run.next += 1;
+    }
+    if (run.next == steps.size())
+        throw ScriptFinished{};
+
+    const ScriptStep& step = steps[run.next];
+    holdFromNextFrame(step.held);
+    run.framesUsed += 1;
+    if (run.framesUsed == step.frames) {
+        run.next += 1;
+        run.framesUsed = 0;
+    }
+}
+
+} // namespace
+
+ReplayResult runReplay(const ReplayScript& script, const ReplayOptions& options)
+{
+    ReplayResult result;
+    const std::string startDir = currentDirectory();
+    Run run;
+    run.script = &script;
+    run.options = &options;
+    run.shotPrefix = withSlash(options.shotDir.empty() ? startDir
+                               : options.shotDir[0] == '/' ? options.shotDir
+                                                           : withSlash(startDir) + options.shotDir);
+    if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0) {
+        result.status = 2;
+        result.error = "cannot enter the game folder " + options.workDir + ": " + std::strerror(errno);
+        return result;
+    }
+
+    // As at the start of a process: no button held, no frame counted yet.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING))
+        SDL_Quit();
+    buttons = Buttons{};
+    frameCounter = 0;
+    const ShellSeam savedSeam = shellSeam;
+    shellSeam.skipFrameWait = true;
+    shellSeam.atFrameEnd = atFrameEnd;
+    current = &run;
+
+    try {
+        gameMain();
+        result.gameLeft = true;
+        result.nextLine = run.next < script.steps.size() ? script.steps[run.next].line : 0;
+    } catch (const ScriptFinished&) {
+        // The game is stopped where it stands; what it wrote so far stays written.
+        Mix_CloseAudio();
+        TTF_Quit();
+    } catch (const ShotFailed& failure) {
+        result.status = 1;
+        result.error = failure.message;
+        Mix_CloseAudio();
+        TTF_Quit();
+    }
+
+    current = nullptr;
+    shellSeam = savedSeam;
+    result.frames = run.frames;
+    // Leaving the game moves to the console's menu folder; come back from there.
+    if (chdir(startDir.c_str()) != 0) {
+        result.status = result.status ? result.status : 1;
+        result.error = "cannot return to " + startDir;
+    }
+    return result;
+}
