@@ -97,6 +97,9 @@ static void printLoadingFigures()
         periods.push_back(frameEnds[i] - frameEnds[i - 1]);
     std::printf("loading_periods_ms %s\n", millisecondList(periods).c_str());
     std::printf("loading_stage_load_ms %s\n", millisecondList(stageLoads).c_str());
+    const auto heaviest = std::max_element(stageLoads.begin(), stageLoads.end());
+    std::printf("loading_heaviest_stage_ns %llu\n", static_cast<unsigned long long>(*heaviest));
+    std::printf("loading_heaviest_stage %d\n", static_cast<int>(heaviest - stageLoads.begin()));
 }
 
 // ---- startup ----
@@ -177,7 +180,7 @@ static int startupParent(const char* self)
 {
     const int runs = 5;
     std::vector<uint64_t> toFirstFrame, assets, loading, longest;
-    uint64_t frameCount = 0, assetCount = 0;
+    uint64_t frameCount = 0, assetCount = 0, heaviestStage = 0, heaviestStageNumber = 0;
     std::string worstRun;
     uint64_t worstFrame = 0;
     for (int i = 0; i < runs; ++i) {
@@ -198,6 +201,10 @@ static int startupParent(const char* self)
         }
         frameCount = valueOf(text, "loading_frames");
         assetCount = valueOf(text, "assets_loaded");
+        if (valueOf(text, "loading_heaviest_stage_ns") > heaviestStage) {
+            heaviestStage = valueOf(text, "loading_heaviest_stage_ns");
+            heaviestStageNumber = valueOf(text, "loading_heaviest_stage");
+        }
     }
     std::printf("runs %d\n", runs);
     std::printf("start_to_first_frame_ns %llu\n", static_cast<unsigned long long>(median(toFirstFrame)));
@@ -207,6 +214,8 @@ static int startupParent(const char* self)
     std::printf("loading_ns %llu\n", static_cast<unsigned long long>(median(loading)));
     std::printf("loading_longest_frame_ns %llu\n",
                 static_cast<unsigned long long>(*std::max_element(longest.begin(), longest.end())));
+    std::printf("loading_heaviest_stage_ns %llu\n", static_cast<unsigned long long>(heaviestStage));
+    std::printf("loading_heaviest_stage %llu\n", static_cast<unsigned long long>(heaviestStageNumber));
     // The frame by frame figures of the run with the longest frame.
     std::printf("worst_periods_ms %s\n", listOf(worstRun, "loading_periods_ms").c_str());
     std::printf("worst_stage_load_ms %s\n", listOf(worstRun, "loading_stage_load_ms").c_str());
