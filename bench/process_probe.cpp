@@ -225,6 +225,7 @@ static int startupParent(const char* self)
 // ---- pacing ----
 
 constexpr int pacedFrames = 300;
+static std::vector<uint32_t> tickEnds;
 
 static void pacingFrameEnd()
 {
@@ -234,9 +235,16 @@ static void pacingFrameEnd()
         pushButton(8, true);
         shellSeam.skipFrameWait = false;
     }
-    if (frames >= 10)
+    if (frames >= 10) {
         frameEnds.push_back(nowNanoseconds());
+        tickEnds.push_back(clockTicks());
+    }
     if (frameEnds.size() == pacedFrames + 1) {
+        uint32_t fewestTicks = UINT32_MAX, mostTicks = 0;
+        for (size_t i = 1; i < tickEnds.size(); ++i) {
+            fewestTicks = std::min(fewestTicks, tickEnds[i] - tickEnds[i - 1]);
+            mostTicks = std::max(mostTicks, tickEnds[i] - tickEnds[i - 1]);
+        }
         std::vector<uint64_t> periods;
         for (size_t i = 1; i < frameEnds.size(); ++i)
             periods.push_back(frameEnds[i] - frameEnds[i - 1]);
@@ -250,6 +258,9 @@ static void pacingFrameEnd()
         std::printf("min_ns %llu\n", static_cast<unsigned long long>(periods.front()));
         std::printf("p99_ns %llu\n", static_cast<unsigned long long>(periods[p99]));
         std::printf("max_ns %llu\n", static_cast<unsigned long long>(periods.back()));
+        // By the frame clock itself (whole milliseconds), as the stopwatch sees it.
+        std::printf("ticks_min_ms %u\n", fewestTicks);
+        std::printf("ticks_max_ms %u\n", mostTicks);
         std::fflush(stdout);
         _exit(0);
     }

@@ -112,7 +112,7 @@ BEGIN {
 
     if (has("pacing_mean_ns")) {
         m = r["pacing_mean_ns"] + 0; p = r["pacing_p99_ns"] + 0
-        row("Pacing: mean frame period over " r["pacing_frames"] " menu frames, real clock", ms2(m) " (shortest " ms2(r["pacing_min_ns"]) ")",
+        row("Pacing: mean frame period over " r["pacing_frames"] " menu frames, real clock", ms2(m) " (shortest " ms2(r["pacing_min_ns"]) "; by the frame clock " r["pacing_ticks_min_ms"] " to " r["pacing_ticks_max_ms"] " ms)",
             "—", "—", "—", "33.0 – 34.0 ms", (m >= 33e6 && m <= 34e6) ? "met" : "**NOT MET** (note " note("The mean frame period was " ms2(m) ".") ")")
         row("Pacing: 99th percentile of the frame period", ms2(p) " (longest " ms2(r["pacing_max_ns"]) ")",
             "—", "—", "—", "< 35 ms", p < 35e6 ? "met" : "**NOT MET** (note " note("The 99th percentile was " ms2(p) " with a load average of " loadPacing " before the run: other work on the machine delays the wake-up from `SDL_Delay`.") ")")
@@ -142,7 +142,7 @@ BEGIN {
     print "the clipping and mapping around each blit), the SDL 1.2 layer turns each 1.2 call into an SDL2 call, and the game's"
     print "code is everything in the game library (drawing, menus, path walking, text layout)."
     print ""
-    print "| Frame | SDL2 | SDL 1.2 layer | Game's own code | Other (libc) | Heaviest game function |"
+    print "| Frame | SDL2 | SDL 1.2 layer | Game's own code | libc (the plain copies' memcpy, printf) | Heaviest game function |"
     print "|---|---|---|---|---|---|"
     split("menu editing drawboard flip sweep loading present", kinds, " ")
     for (i = 1; i in kinds; ++i) {
