@@ -1,5 +1,7 @@
 #include "puzzle_build.h"
 
+#include <algorithm>
+
 #include "board_rules.h"
 #include "puzzle_check.h"
 #include "puzzle_text.h"
@@ -8,10 +10,8 @@
 bool buildPuzzleSet(const std::string& textName, const std::string& text, std::vector<PuzzleRecord>& records,
                     std::vector<std::string>& messages, long long maxNodes)
 {
-    const size_t before = messages.size();
-    auto report = [&](int line, const std::string& message) {
-        messages.push_back(textName + ":" + std::to_string(line) + ": " + message);
-    };
+    std::vector<std::pair<int, std::string>> found; // by line
+    auto report = [&](int line, const std::string& message) { found.push_back({line, message}); };
 
     std::vector<TextProblem> problems;
     const std::vector<TextPuzzle> puzzles = parsePuzzleText(text, problems);
@@ -22,13 +22,13 @@ bool buildPuzzleSet(const std::string& textName, const std::string& text, std::v
     int expected = 1;
     for (const TextPuzzle& p : puzzles) {
         const std::string name = "puzzle " + std::to_string(p.number);
-        if (p.number != expected) {
+        // A block left out for a problem would shift every number after it.
+        if (p.number != expected && problems.empty()) {
             report(p.line, name + " where puzzle " + std::to_string(expected) +
                                " was expected; puzzles are numbered 1, 2, 3, ... in order");
-            expected = p.number;
         }
-        ++expected;
-        if (p.number < 1 || p.number > recordCount)
+        const int place = expected++;
+        if (place > recordCount)
             continue;
 
         const std::vector<std::string> shape = recordShapeProblems(p.record);
@@ -50,16 +50,23 @@ bool buildPuzzleSet(const std::string& textName, const std::string& text, std::v
             report(p.line, name + " says par " + std::to_string(p.par) + ", but its shortest solution takes " +
                                std::to_string(r.steps) + " steps");
         } else {
-            PuzzleRecord& out = records[p.number - 1];
+            PuzzleRecord& out = records[place - 1];
             out = p.record;
             out.record = r.steps;
             out.score = 0;
             out.solved = 0;
         }
     }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const std::pair<int, std::string>& a, const std::pair<int, std::string>& b) {
+                         return a.first < b.first;
+                     });
+    for (const auto& f : found)
+        messages.push_back(textName + ":" + std::to_string(f.first) + ": " + f.second);
     // With a block left out for a problem the count says nothing new.
-    if (problems.empty() && static_cast<int>(puzzles.size()) != recordCount)
+    const bool countWrong = problems.empty() && static_cast<int>(puzzles.size()) != recordCount;
+    if (countWrong)
         messages.push_back(textName + ": " + std::to_string(puzzles.size()) + " puzzles; a set has exactly " +
                            std::to_string(recordCount));
-    return messages.size() == before;
+    return found.empty() && !countWrong;
 }

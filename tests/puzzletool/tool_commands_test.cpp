@@ -1,0 +1,106 @@
+// The puzzletool commands on small fixture files: check finds each kind of
+// problem and names the record, show and solve print what they promise.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "collection/puzzle_file.h"
+#include "puzzle_text.h"
+#include "tool_runner.h"
+
+namespace {
+
+PuzzleRecord parsed(const std::string& rows, int par)
+{
+    std::vector<TextProblem> problems;
+    const std::vector<TextPuzzle> p = parsePuzzleText("puzzle 1 par " + std::to_string(par) + "\n" + rows, problems);
+    EXPECT_TRUE(problems.empty());
+    return p.at(0).record;
+}
+
+// Two cells of one column to flip: par 2.
+const char* smallRows = "+++++\n+X..+\n+X..+\n+++++\n";
+// No choice of flipped colours can be joined by one path.
+const char* unsolvableRows = "++++++++\n+...X.X+\n+.XX..X+\n+.X.X.X+\n+..XX.X+\n++++++++\n";
+
+std::vector<PuzzleRecord> smallSet()
+{
+    return std::vector<PuzzleRecord>(recordCount, parsed(smallRows, 2));
+}
+
+std::string writeFixture(const std::string& name, const std::vector<PuzzleRecord>& records)
+{
+    const std::string path = fixturePath(name);
+    EXPECT_TRUE(writePuzzleFile(path.c_str(), records.data()));
+    return path;
+}
+
+TEST(PuzzletoolCheck, ValidFilePasses)
+{
+    const std::string path = writeFixture("valid.dat", smallSet());
+    const ToolRun run = runPuzzletool("check " + path);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, path + ": 200 records, all valid; the 70 offered puzzles are solvable\n");
+}
+
+TEST(PuzzletoolCheck, EveryKindOfProblemGetsOneLineNamingItsRecord)
+{
+    std::vector<PuzzleRecord> records = smallSet();
+    records[4].width = 20;
+    records[5].height = 0;
+    recordCell(records[6], 0, 2) = 1;
+    recordCell(records[6], 4, 3) = 0;
+    recordCell(records[7], 2, 1) = 4;
+    records[9] = parsed(unsolvableRows, 0);
+    records[70] = parsed(unsolvableRows, 0); // not offered: only its shape counts
+    records[11].record = 1;
+    const std::string path = writeFixture("damaged.dat", records);
+    const ToolRun run = runPuzzletool("check " + path);
+    EXPECT_EQ(run.status, 1);
+    const std::string p = path + ": ";
+    EXPECT_EQ(run.output, p + "record 5: width 20 is outside 1..19\n" +
+                              p + "record 6: height 0 is outside 1..14\n" +
+                              p + "record 7: 2 frame ring cells are not 2 (frame), first at (0,2) holding 1\n" +
+                              p + "record 8: 1 inner cell is neither 0 (black) nor 1 (white), first at (2,1) holding 4\n" +
+                              p + "record 10: no path solves this puzzle\n" +
+                              p + "record 12: its RECORD of 1 steps is below the shortest solution of 2 steps\n");
+}
+
+TEST(PuzzletoolCheck, WrongSizeIsReported)
+{
+    const std::vector<PuzzleRecord> records = smallSet();
+    const std::string path = fixturePath("short.dat");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(records.data()), puzzleFileSize - 1);
+    const ToolRun run = runPuzzletool("check " + path);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, path + ": the file has 216799 bytes; a puzzle file has exactly 216800 (200 records of 1084)\n");
+}
+
+TEST(PuzzletoolShowAndSolve, PrintThePuzzleAndAShortestPath)
+{
+    std::vector<PuzzleRecord> records = smallSet();
+    records[1] = parsed(unsolvableRows, 0);
+    const std::string path = writeFixture("show.dat", records);
+
+    const ToolRun show = runPuzzletool("show " + path + " 1");
+    EXPECT_EQ(show.status, 0);
+    EXPECT_EQ(show.output, std::string("# score 0, not solved\npuzzle 1 par 2\n") + smallRows);
+
+    const ToolRun solve = runPuzzletool("solve " + path + " 1");
+    EXPECT_EQ(solve.status, 0);
+    EXPECT_EQ(solve.output.substr(0, solve.output.find('\n') + 1),
+              "puzzle 1: 2 steps, proven shortest (2 search nodes)\n");
+    // The board follows, the path's cells numbered in drawing order.
+    EXPECT_NE(solve.output.find("  +  1  .  .  +\n  +  2  .  .  +\n"), std::string::npos) << solve.output;
+
+    const ToolRun none = runPuzzletool("solve " + path + " 2");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.output.find("puzzle 2: no path solves it"), 0u) << none.output;
+
+    EXPECT_EQ(runPuzzletool("show " + path + " 201").status, 1);
+}
+
+} // namespace
