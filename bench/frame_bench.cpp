@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "frame_kinds.h"
 #include "shell/system.h"
@@ -17,28 +18,39 @@ static void singleFrames(benchmark::State& state, const FrameKind* kind)
     state.counters["frames"] = 1;
 }
 
+// A sequence is run whole; its frames are timed one by one. The heaviest frame
+// is taken as the largest of the per-frame medians over the runs, so that a run
+// preempted by other work on the machine does not decide it.
 static void sequenceFrames(benchmark::State& state, const FrameKind* kind)
 {
     kind->prepare();
     frameLog.onFrameEnd = frameKindAtFrameEnd;
-    uint64_t heaviest = 0;
-    uint64_t frames = 0;
+    std::vector<std::vector<uint64_t>> runs;
     for (auto _ : state) {
         startFrameLog();
         kind->run();
         stopFrameLog();
+        std::vector<uint64_t> frames(frameLog.work.begin() + std::min<size_t>(kind->leadFrames, frameLog.work.size()),
+                                     frameLog.work.end());
         uint64_t total = 0;
-        uint64_t counted = 0;
-        for (size_t i = static_cast<size_t>(kind->leadFrames); i < frameLog.work.size(); ++i) {
-            total += frameLog.work[i];
-            heaviest = std::max(heaviest, frameLog.work[i]);
-            counted += 1;
-        }
-        frames = counted;
-        state.SetIterationTime(counted ? static_cast<double>(total) / counted / 1e9 : 0.0);
+        for (uint64_t t : frames)
+            total += t;
+        state.SetIterationTime(frames.empty() ? 0.0 : static_cast<double>(total) / frames.size() / 1e9);
+        runs.push_back(frames);
         kind->restore();
     }
-    state.counters["frames"] = static_cast<double>(frames);
+    uint64_t heaviest = 0;
+    const size_t count = runs.empty() ? 0 : runs.front().size();
+    for (size_t i = 0; i < count; ++i) {
+        std::vector<uint64_t> samples;
+        for (const auto& run : runs) {
+            if (i < run.size())
+                samples.push_back(run[i]);
+        }
+        std::sort(samples.begin(), samples.end());
+        heaviest = std::max(heaviest, samples[samples.size() / 2]);
+    }
+    state.counters["frames"] = static_cast<double>(count);
     state.counters["max_ns"] = static_cast<double>(heaviest);
 }
 

@@ -237,7 +237,7 @@ static void pacingFrameEnd()
     }
     if (frames >= 10) {
         frameEnds.push_back(nowNanoseconds());
-        tickEnds.push_back(clockTicks());
+        tickEnds.push_back(frameStopwatch.startTick);
     }
     if (frameEnds.size() == pacedFrames + 1) {
         uint32_t fewestTicks = UINT32_MAX, mostTicks = 0;
@@ -258,7 +258,7 @@ static void pacingFrameEnd()
         std::printf("min_ns %llu\n", static_cast<unsigned long long>(periods.front()));
         std::printf("p99_ns %llu\n", static_cast<unsigned long long>(periods[p99]));
         std::printf("max_ns %llu\n", static_cast<unsigned long long>(periods.back()));
-        // By the frame clock itself (whole milliseconds), as the stopwatch sees it.
+        // By the frame clock itself: the stopwatch was restarted just before this call.
         std::printf("ticks_min_ms %u\n", fewestTicks);
         std::printf("ticks_max_ms %u\n", mostTicks);
         std::fflush(stdout);

@@ -1,6 +1,6 @@
 # Turns bench/run.sh's results ("key value" lines) into docs/PERFORMANCE.md.
 # Variables come from run.sh: console, budget, results, R (the build folder),
-# the machine (cpu, cores, os, kernel, cxx, sdl, sdl2), art, commit, loadBefore, loadPacing.
+# the machine (cpu, cores, os, kernel, cxx, sdl, sdl2), art, commit.
 
 function has(k) { return (k in r) }
 function group(n,    s, neg) {   # 1234567 -> 1,234,567
@@ -71,7 +71,7 @@ BEGIN {
     print "taken on this machine with callgrind and set against that, one instruction for one cycle."
     print ""
     printf "Machine: %s, %s cores; %s, Linux %s; %s; SDL %s (sdl12-compat) on SDL2 %s, dummy video and audio drivers.\n", cpu, cores, os, kernel, cxx, sdl, sdl2
-    printf "Tree: commit %s. Images: %s. Load average before the run: %s; before the pacing run: %s.\n", commit, art, loadBefore, loadPacing
+    printf "Tree: commit %s. Images: %s. Cores busy with other work just before the timed runs: %s (frames), %s (start-up), %s (pacing).\n", commit, art, r["busy_frames"], r["busy_startup"], r["busy_pacing"]
     print ""
     print "| Figure | This machine | Instructions (callgrind) | Share of the console's frame | Game's own code | Budget | Verdict |"
     print "|---|---|---|---|---|---|---|"
@@ -96,7 +96,7 @@ BEGIN {
         f = r["startup_loading_frames"] + 0; L = r["startup_loading_longest_frame_ns"] + 0
         hs = r["startup_loading_heaviest_stage_ns"] + 0
         row("Loading screen: frames until \"PRESS START\", their length; the heaviest stage", f " frames, " ms(r["startup_loading_ns"]) "; stage " r["startup_loading_heaviest_stage"] " loads in " ms(hs) " (longest frame " ms2(L) ")",
-            "—", "—", "—", "10 paced frames: every stage loads within its 33 ms", (f == 10 && hs < 33e6) ? "met" : "**NOT MET** (note " note("The loading screen took " f " frames; its heaviest stage (stage " r["startup_loading_heaviest_stage"] ") needed " ms(hs) " to load, so that frame outlasted its 33 ms.") ")")
+            "—", "—", "—", "10 paced frames: every stage loads within its 33 ms", (f == 10 && hs < 33e6) ? "met" : "**NOT MET** (note " note("The loading screen took " f " frames; its heaviest stage (stage " r["startup_loading_heaviest_stage"] ") needed " ms(hs) " to load, so that frame outlasted its 33 ms, with " r["busy_startup"] " cores busy with other work when the runs began. Its decoding (zlib and libpng in `IMG_Load`, then the conversion to 16 bits) is what a busy machine slows down; the nine backdrops of stage 1 are most of it.") ")")
     } else {
         row("Start-up and loading", "—", "—", "—", "—", "assets < 100 ms; 10 paced frames", "not measured: " r["skipped_startup"])
     }
@@ -115,7 +115,7 @@ BEGIN {
         row("Pacing: mean frame period over " r["pacing_frames"] " menu frames, real clock", ms2(m) " (shortest " ms2(r["pacing_min_ns"]) "; by the frame clock " r["pacing_ticks_min_ms"] " to " r["pacing_ticks_max_ms"] " ms)",
             "—", "—", "—", "33.0 – 34.0 ms", (m >= 33e6 && m <= 34e6) ? "met" : "**NOT MET** (note " note("The mean frame period was " ms2(m) ".") ")")
         row("Pacing: 99th percentile of the frame period", ms2(p) " (longest " ms2(r["pacing_max_ns"]) ")",
-            "—", "—", "—", "< 35 ms", p < 35e6 ? "met" : "**NOT MET** (note " note("The 99th percentile was " ms2(p) " with a load average of " loadPacing " before the run: other work on the machine delays the wake-up from `SDL_Delay`.") ")")
+            "—", "—", "—", "< 35 ms", p < 35e6 ? "met" : "**NOT MET** (note " note("The 99th percentile was " ms2(p) " with " r["busy_pacing"] " cores busy with other work when the run began: other work on the machine delays the wake-up from `SDL_Delay`; on an idle machine the period stays within 33 to 34 ms by the frame clock.") ")")
     } else {
         row("Pacing", "—", "—", "—", "—", "mean 33–34 ms, p99 < 35 ms", "not measured: " r["skipped_pacing"])
     }

@@ -27,9 +27,29 @@ put() { echo "$1 $2" >> "$RESULTS"; }
 get() { awk -v k="$1" '$1 == k { $1 = ""; sub(/^ /, ""); v = $0 } END { print v }' "$RESULTS"; }
 step() { echo "bench: $*"; }
 
-LOAD_BEFORE=$(cut -d' ' -f1-3 /proc/loadavg)
+# Cores busy with other work over one second, from /proc/stat.
+busyCores() {
+  first=$(head -n 1 /proc/stat); sleep 1; second=$(head -n 1 /proc/stat)
+  printf '%s\n%s\n' "$first" "$second" | awk -v n="$(nproc)" '
+    { t = 0; for (i = 2; i <= NF; ++i) t += $i; total[NR] = t; idle[NR] = $5 + $6 }
+    END { printf "%.1f\n", n * (1 - (idle[2] - idle[1]) / (total[2] - total[1])) }'
+}
+# The timed figures want an idle machine: waitForQuiet NAME SECONDS waits that long at most for
+# fewer than two busy cores, then goes on and keeps how busy it was.
+waitForQuiet() {
+  tries=0
+  while :; do
+    busy=$(busyCores)
+    awk -v b="$busy" 'BEGIN { exit !(b < 2) }' && break
+    tries=$((tries + 1))
+    [ $tries -eq 1 ] && step "waiting for the machine to settle ($busy cores busy with other work)"
+    [ $tries -ge "$2" ] && break
+  done
+  put "busy_$1" "$busy"
+}
 
 # ---- 1. Frame work, wall clock (Google Benchmark, median of 5 repetitions) ----
+waitForQuiet frames 30
 step "timing every kind of frame (Google Benchmark)"
 "$BIN/frame_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$WORK/frames.json" --benchmark_out_format=json > "$WORK/frame_bench.txt" 2>&1
@@ -95,6 +115,7 @@ for kind in $KINDS; do
 done
 
 # ---- 3. Start-up, loading, pacing and memory of the whole game process ----
+waitForQuiet startup 60
 step "start-up and loading screen (5 fresh processes)"
 if "$BIN/process_probe" startup > "$WORK/startup.txt" 2> "$WORK/startup.err"; then
   sed 's/^/startup_/' "$WORK/startup.txt" >> "$RESULTS"
@@ -102,8 +123,8 @@ else
   put skipped_startup "$(head -n 1 "$WORK/startup.err")"
 fi
 
+waitForQuiet pacing 60
 step "pacing: 300 menu frames on the real clock (about 10 s)"
-LOAD_PACING=$(cut -d' ' -f1-3 /proc/loadavg)
 if "$BIN/process_probe" pacing > "$WORK/pacing.txt" 2> "$WORK/pacing.err"; then
   sed 's/^/pacing_/' "$WORK/pacing.txt" >> "$RESULTS"
 else
@@ -160,7 +181,7 @@ R=$(realpath --relative-to="$ROOT" "$BUILD" 2>/dev/null || echo "$BUILD")
 awk -v console=$CONSOLE -v budget=$FRAME_BUDGET -v results="$RESULTS" -v R="$R" \
     -v cpu="$CPU" -v cores="$CORES" -v os="$OS" -v kernel="$KERNEL" -v cxx="$CXXV" \
     -v sdl="$SDLV" -v sdl2="$SDL2V" -v art="$ART" -v commit="$COMMIT$DIRTY" \
-    -v loadBefore="$LOAD_BEFORE" -v loadPacing="$LOAD_PACING" -f "$ROOT/bench/report.awk" /dev/null > "$DOC"
+    -f "$ROOT/bench/report.awk" /dev/null > "$DOC"
 
 awk '/^\| Figure \| This machine/ { on = 1 } on && !/^\|/ { exit } on' "$DOC"
 echo "bench: the table and its notes are in docs/PERFORMANCE.md (raw figures: $WORK)"
