@@ -69,6 +69,7 @@ int main(int argc, char** argv)
                      kind->name);
         return 3;
     }
+    std::printf("frame: %s\n", kind->title);
     std::printf("art: %s\n", artSourceName(art));
     kind->prepare();
     // One pass unmeasured, so that every measured pass starts from the same state.

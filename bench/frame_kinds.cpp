@@ -2,26 +2,19 @@
 
 #include <cstring>
 
+#include "collection/menu.h"
 #include "gfx/assets.h"
 #include "gfx/sprite.h"
+#include "play/board.h"
+#include "play/board_draw.h"
+#include "play/path_edit.h"
+#include "play/play_screen.h"
+#include "play/row_clear.h"
 #include "shell/buttons.h"
 #include "shell/system.h"
 #include "test_screen.h"
 
-#if DELVARON_BENCH_BOARD
-#include "play/board.h"
-#include "play/board_draw.h"
-#include "play/path_edit.h"
-#endif
-#if DELVARON_BENCH_PLAY
-#include "play/play_screen.h"
-#include "play/row_clear.h"
-#endif
-#if DELVARON_BENCH_MENU
-#include "collection/menu.h"
-#endif
-
-[[maybe_unused]] static bool always(ArtSource) { return true; }
+static bool always(ArtSource) { return true; }
 static bool realArtOnly(ArtSource art) { return art == ArtSource::Real; }
 static void nothing() {}
 
@@ -51,7 +44,6 @@ static const FrameKind loadingKind = {
     realArtOnly, nothing, runLoading, nothing,
 };
 
-#if DELVARON_BENCH_BOARD
 // The board every play frame is taken on: 19 x 14 from the collection, with
 // (for the path kinds) a 200-node serpentine over the inner field.
 constexpr int boardRecord = 5;
@@ -98,9 +90,7 @@ static const FrameKind drawBoardKind = {
     "drawboard", "drawBoard of a 19x14 board (onto the canvas)", false, 0,
     always, prepareBareBoard, drawWholeBoard, nothing,
 };
-#endif
 
-#if DELVARON_BENCH_PLAY
 static void preparePathBoard() { buildBoard(pathNodes); }
 
 static void editingFrame()
@@ -155,9 +145,7 @@ static const FrameKind sweepKind = {
     "sweep", "row-sweep frame, 19-wide row", true, 0,
     always, prepareSweep, runSweep, restoreSweep,
 };
-#endif
 
-#if DELVARON_BENCH_MENU
 // The heaviest menu: 70 puzzles of 19 x 14, all solved (medals everywhere),
 // the carousel standing on puzzle 6 so that all eleven blocks and five panels
 // are in use.
@@ -188,26 +176,10 @@ static const FrameKind menuKind = {
     "menu", "menu frame (5 panels of 19x14, 11 blocks, medals)", false, 0,
     always, prepareMenu, menuFrame, nothing,
 };
-#endif
 
 std::vector<const FrameKind*> frameKinds()
 {
-    std::vector<const FrameKind*> kinds;
-#if DELVARON_BENCH_MENU
-    kinds.push_back(&menuKind);
-#endif
-#if DELVARON_BENCH_PLAY
-    kinds.push_back(&editingKind);
-#endif
-#if DELVARON_BENCH_BOARD
-    kinds.push_back(&drawBoardKind);
-#endif
-#if DELVARON_BENCH_PLAY
-    kinds.push_back(&flipKind);
-    kinds.push_back(&sweepKind);
-#endif
-    kinds.push_back(&loadingKind);
-    return kinds;
+    return {&menuKind, &editingKind, &drawBoardKind, &flipKind, &sweepKind, &loadingKind};
 }
 
 const FrameKind* findFrameKind(const char* name)

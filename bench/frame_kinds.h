@@ -23,7 +23,7 @@ struct FrameKind {
     void (*restore)();  // after a pass, so that the next one does the same work
 };
 
-// The kinds whose game code has been built into this tree, in table order.
+// Every kind, in table order.
 std::vector<const FrameKind*> frameKinds();
 const FrameKind* findFrameKind(const char* name);
 
