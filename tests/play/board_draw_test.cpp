@@ -71,7 +71,8 @@ TEST_F(BoardDrawTest, FramedBoardShowsBackdropStepsImageTilesAndEveryFramePiece)
     drawBoard(board.get());
 
     EXPECT_EQ(pixelAt(canvas, 1, 1), colourOf(&backdropImages[5]));
-    EXPECT_EQ(pixelAt(canvas, 290, 226), colourOf(&stepsImage));
+    EXPECT_EQ(pixelAt(canvas, 260, 216), colourOf(&stepsImage)); // its corners: 60 x 20 around (290, 226)
+    EXPECT_EQ(pixelAt(canvas, 319, 235), colourOf(&stepsImage));
     // Row by row: the frame pieces around black and white tiles.
     const uint32_t expected[4][5] = {
         {colourOf(&greyTileImages[0]), colourOf(&greyTileImages[4]), colourOf(&greyTileImages[4]),

@@ -177,6 +177,7 @@ TEST_F(PathEditTest, CommitMarksTheCursorsCellAsIfThePathWentOnUpwards)
         EXPECT_EQ(last->y, cursorY);
         EXPECT_TRUE(board_->pathActive);
         EXPECT_FALSE(board_->inputLatch) << "the commit leaves the latch as it was";
+        EXPECT_EQ(board_->moveDelay, 0) << "and the repeat delay";
         board_->playState = 0;
         removeLastPathNode(board_);
     }
@@ -258,6 +259,23 @@ TEST_F(PathEditTest, BHeldFromTheMenuWaitsUntilEveryWatchedButtonWasUp)
     EXPECT_EQ(board_->path, nullptr);
     EXPECT_EQ(board_->cursorX, 1);
     EXPECT_EQ(heard, Names{"activate"});
+}
+
+TEST_F(PathEditTest, OnlyTheSixWatchedButtonsKeepTheLatch)
+{
+    for (int n = 0; n < buttonCount; ++n) {
+        const bool watched = n == button::up || n == button::left || n == button::down || n == button::right ||
+                             n == button::b || n == button::y;
+        board_->inputLatch = true;
+        const int32_t result = frame({n});
+        if (n == button::start) {
+            EXPECT_EQ(result, 2) << "START alone releases the latch and is taken in the same frame";
+            continue;
+        }
+        EXPECT_EQ(result, 0) << "button " << n;
+        EXPECT_EQ(board_->inputLatch, watched) << "button " << n;
+        EXPECT_FALSE(board_->pathActive) << "button " << n;
+    }
 }
 
 TEST_F(PathEditTest, StartedPathIgnoresBAndYWhileADirectionStaysHeld)
@@ -382,20 +400,33 @@ TEST_F(PathEditTest, SteppingBackWalksThePathBackToAnEmptyActivePath)
     EXPECT_EQ(board_->cursorY, 4);
 }
 
-TEST_F(PathEditTest, UpAndLeftTogetherMoveTwiceInOneFrame)
+TEST_F(PathEditTest, TwoDirectionsTogetherMoveTwiceInTheOrderUpLeftDownRight)
 {
-    drawPath(4, 4, {});
-    frame({button::up, button::left});
-    EXPECT_EQ(heard, (Names{"selector", "selector"}));
-    EXPECT_EQ(board_->cursorX, 3);
-    EXPECT_EQ(board_->cursorY, 3);
-    ASSERT_EQ(board_->steps, 2);
-    EXPECT_EQ(node(1)->x, 4);
-    EXPECT_EQ(node(1)->y, 4);
-    EXPECT_EQ(node(1)->marker, 0);
-    EXPECT_EQ(node(2)->x, 4);
-    EXPECT_EQ(node(2)->y, 3);
-    EXPECT_EQ(node(2)->marker, 5) << "entered from below, left through the left side";
+    // From (3, 3) with an active path: the first move leaves a start marker on
+    // (3, 3), the second leaves the cell between with a corner.
+    struct Case { std::initializer_list<int> held; int betweenX, betweenY, endX, endY, startMarker, corner; };
+    const Case cases[] = {
+        {{button::up, button::left}, 3, 2, 2, 2, 0, 5},
+        {{button::left, button::down}, 2, 3, 2, 4, 1, 4},
+        {{button::down, button::right}, 3, 4, 4, 4, 2, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "buttons " << *c.held.begin() << " and " << *(c.held.begin() + 1));
+        clearPath(board_);
+        board_->pathActive = false;
+        drawPath(3, 3, {});
+        frame(c.held);
+        EXPECT_EQ(heard, (Names{"selector", "selector"}));
+        EXPECT_EQ(board_->cursorX, c.endX);
+        EXPECT_EQ(board_->cursorY, c.endY);
+        ASSERT_EQ(board_->steps, 2);
+        EXPECT_EQ(node(1)->x, 3);
+        EXPECT_EQ(node(1)->y, 3);
+        EXPECT_EQ(node(1)->marker, c.startMarker);
+        EXPECT_EQ(node(2)->x, c.betweenX);
+        EXPECT_EQ(node(2)->y, c.betweenY);
+        EXPECT_EQ(node(2)->marker, c.corner);
+    }
 }
 
 TEST_F(PathEditTest, UpAndDownTogetherStepOutAndStraightBack)

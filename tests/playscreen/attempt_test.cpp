@@ -61,6 +61,11 @@ TEST_F(Attempt, ShortestPathSolvesThePuzzleAndBecomesScoreAndRecord)
     EXPECT_EQ(board->playState, Flipping);
     EXPECT_EQ(board->steps, 4);
     EXPECT_EQ(readText(font1, 230), "4");
+    // That frame still shows the markers, and the cursor over the new last node.
+    EXPECT_EQ(cellImage(board, 2, 1), "M3");
+    EXPECT_EQ(cellImage(board, 3, 1), "M5");
+    EXPECT_EQ(cellImage(board, 3, 2), "M6");
+    EXPECT_EQ(cellImage(board, 2, 2)[0], 'P');
 
     const bool oddStart = frameCounter % 2 == 1;
     EXPECT_EQ(frame({}), 0);

@@ -64,7 +64,7 @@ TEST_F(PlayScreen, StepCounterCountsUpOrDownFromTheRecordAndIncludesTheCursorWhi
         board->playState = c.state;
         fillSurface(screen, 0, 0, 0);
         drawStepCounter(board);
-        EXPECT_EQ(readText(font1, 230), c.shown);
+        EXPECT_EQ(readTextAt(font1, 300, 230), c.shown);
     }
 }
 
@@ -115,13 +115,31 @@ TEST_F(PlayScreen, EditingDrawsEveryNodesMarkerAndThePathCursorOverTheCanvas)
     EXPECT_EQ(cellImage(board, 1, 1), "P0");
     EXPECT_EQ(readText(font1, 230), "1");
 
-    layPath(board, {{1, 1}, {2, 1}, {2, 2}, {1, 2}});
-    removeLastPathNode(board); // three nodes, the cursor beside the last one
+    layPath(board, {{1, 3}, {1, 2}, {1, 1}, {2, 1}, {3, 1}, {3, 2}});
+    removeLastPathNode(board); // five nodes, the cursor beside the last one
     step({});
+    std::vector<std::string> markers;
     for (const PathNode* node = board->path; node; node = node->next)
-        EXPECT_EQ(cellImage(board, node->x, node->y), "M" + std::to_string(node->marker));
-    EXPECT_EQ(cellImage(board, 1, 2), "P0");
-    EXPECT_EQ(readText(font1, 230), "4");
+        markers.push_back(cellImage(board, node->x, node->y));
+    EXPECT_EQ(markers, (std::vector<std::string>{"M0", "M9", "M4", "M8", "M5"}));
+    EXPECT_EQ(cellImage(board, 3, 2), "P0");
+    // The 18 x 18 cursor reaches one pixel into its neighbours, over their markers.
+    EXPECT_EQ(imageAt(screen, cellCentreX(board, 3) - 9, cellCentreY(board, 2) - 9), "P0");
+    EXPECT_EQ(imageAt(screen, cellCentreX(board, 3) + 8, cellCentreY(board, 2) + 8), "P0");
+    EXPECT_EQ(readText(font1, 230), "6");
+}
+
+TEST_F(PlayScreen, TheCounterLiesOverTheCursorInTheCornerOfTheLargestBoard)
+{
+    destroyBoard(board);
+    record = makeRecord(std::vector<const char*>(14, "###################"));
+    board = createBoard(&record);
+    board->cursorX = 18;
+    board->cursorY = 13;
+    frameCounter = 1;
+    step({});
+    EXPECT_EQ(cellImage(board, 18, 13), "S0");
+    EXPECT_EQ(readTextAt(font1, 300, 230), "0");
 }
 
 TEST_F(PlayScreen, DialogsMoveTheHighlightByHeldLevelsAndTakeBOncePerPress)
@@ -147,6 +165,7 @@ TEST_F(PlayScreen, DialogsMoveTheHighlightByHeldLevelsAndTakeBOncePerPress)
         {FailedDialog, false, 0, {b, down}, 2, FailedDialog, 1, true},     // "GIVE UP" in the same frame
         {FailedDialog, true, 0, {b}, 0, FailedDialog, 0, true},            // B not yet released
         {FailedDialog, true, 0, {}, 0, FailedDialog, 0, false},
+        {FailedDialog, true, 1, {up}, 0, FailedDialog, 0, false},          // B up frees the latch, whatever else
         {PauseDialog, false, 0, {b}, 0, Editing, 0, true},
         {PauseDialog, false, 1, {b}, 2, PauseDialog, 1, true},
         {PauseDialog, true, 0, {b}, 0, PauseDialog, 0, true},
@@ -169,9 +188,10 @@ TEST_F(PlayScreen, DialogsMoveTheHighlightByHeldLevelsAndTakeBOncePerPress)
         const bool failed = c.state == FailedDialog;
         const char* upper = failed ? "RETRY" : "CONTINUE PUZZLE";
         const char* lower = failed ? "GIVE UP" : "QUIT TO MENU";
-        EXPECT_EQ(imageAt(screen, 160, 120), "Q");
-        EXPECT_EQ(readText(c.choiceAfter == 0 ? font2 : font1, 115), upper);
-        EXPECT_EQ(readText(c.choiceAfter == 1 ? font2 : font1, 125), lower);
+        EXPECT_EQ(imageAt(screen, 85, 100), "Q"); // its corners: centred on (160, 120)
+        EXPECT_EQ(imageAt(screen, 234, 139), "Q");
+        EXPECT_EQ(readTextAt(c.choiceAfter == 0 ? font2 : font1, 160, 115), upper);
+        EXPECT_EQ(readTextAt(c.choiceAfter == 1 ? font2 : font1, 160, 125), lower);
     }
 }
 
@@ -181,6 +201,7 @@ TEST_F(PlayScreen, PauseDialogIgnoresTheBHeldWhenItOpens)
     step({});
     step({start, b});
     ASSERT_EQ(board->playState, PauseDialog); // B and START together: the path starts, START wins
+    EXPECT_EQ(cellImage(board, 0, 0)[0], 'P') << "that frame is drawn all the same";
     EXPECT_TRUE(board->inputLatch);
     EXPECT_EQ(step({b}), 0);
     EXPECT_EQ(board->playState, PauseDialog);
@@ -254,7 +275,7 @@ TEST_F(PlayScreen, WellDoneKeepsTheBestOfScoreAndRecordAndSaysSo)
     struct Case {
         int32_t score, record, score2, record2;
     };
-    const Case cases[] = {{0, 0, 6, 6}, {5, 7, 5, 6}, {7, 5, 6, 5}, {9, 0, 6, 6}};
+    const Case cases[] = {{0, 0, 6, 6}, {5, 7, 5, 6}, {7, 5, 6, 5}, {9, 0, 6, 6}, {-5, -1, -5, -1}}; // signed
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.score << "/" << c.record);
         record.solved = 0;
@@ -268,8 +289,8 @@ TEST_F(PlayScreen, WellDoneKeepsTheBestOfScoreAndRecordAndSaysSo)
         EXPECT_EQ(record.score, c.score2);
         EXPECT_EQ(record.record, c.record2);
         EXPECT_EQ(board->playState, WellDone);
-        EXPECT_EQ(readText(font1, 115), "WELL DONE!");
-        EXPECT_EQ(readText(font1, 125), "-SAVING-");
+        EXPECT_EQ(readTextAt(font1, 160, 115), "WELL DONE!");
+        EXPECT_EQ(readTextAt(font1, 160, 125), "-SAVING-");
         EXPECT_EQ(readText(font1, 230), ""); // no counter
     }
 }

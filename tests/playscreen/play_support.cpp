@@ -141,6 +141,30 @@ std::string readText(SDL_Surface* font, int y)
     return text;
 }
 
+std::string readTextAt(SDL_Surface* font, int x, int y)
+{
+    const std::string text = readText(font, y);
+    if (text.empty())
+        return text;
+    const std::map<uint32_t, char>& glyphs = glyphColours(font);
+    const int g = font->h;
+    const int left = x - (g / 2) * static_cast<int>(text.size());
+    const int top = y - g / 2;
+    const int right = left + g * static_cast<int>(text.size()) - 1;
+    const bool placed = glyphs.count(pixelAt(screen, left, top)) && glyphs.count(pixelAt(screen, right, top + g - 1));
+    return placed ? text : "misplaced " + text;
+}
+
+// A 16 x 16 image on a cell covers its corners too.
+static std::string wholeCellImage(const Board* board, int x, int y)
+{
+    const std::string centre = cellImage(board, x, y);
+    const int left = board->originX + 16 * x;
+    const int top = board->originY + 16 * y;
+    const bool whole = imageAt(screen, left, top) == centre && imageAt(screen, left + 15, top + 15) == centre;
+    return whole ? centre : "misplaced " + centre;
+}
+
 static const Board* recordedBoard;
 static const CellList* recordedCells;
 static std::vector<Frame>* recorded;
@@ -149,7 +173,7 @@ static void recordFrame()
 {
     Frame frame;
     for (const auto& cell : *recordedCells)
-        frame.cells.push_back(cellImage(recordedBoard, cell.first, cell.second));
+        frame.cells.push_back(wholeCellImage(recordedBoard, cell.first, cell.second));
     frame.counter = readText(font1, 230);
     recorded->push_back(frame);
 }

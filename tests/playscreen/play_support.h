@@ -37,9 +37,13 @@ std::string cellImage(const Board* board, int x, int y);
 
 // The text drawn in a font along screen row y, gaps of a glyph read as spaces.
 std::string readText(SDL_Surface* font, int y);
+// The same, for text that must be centred on (x, y): its glyph cells must
+// begin and end exactly there, or the text comes back marked as misplaced.
+std::string readTextAt(SDL_Surface* font, int x, int y);
 
-// What a frame showed: the names of the images at the centres of the cells
-// asked for, and the step counter.
+// What a frame showed: the names of the images on the cells asked for, and
+// the step counter. A cell whose corners show another image than its centre
+// reads "misplaced" and the centre's name.
 struct Frame {
     std::vector<std::string> cells;
     std::string counter;

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "gfx/assets.h"
 #include "play/board_draw.h"
 #include "play/play_screen.h"
 #include "play/row_clear.h"
 #include "play_support.h"
 #include "shell/system.h"
+#include "test_screen.h"
 
 namespace {
 
@@ -49,6 +51,7 @@ TEST_F(RowClear, ChangeAnimationShowsEntriesOneToSevenTwiceEachThenTheChangedBoa
         layPath(board, {{0, 1}, {1, 1}, {2, 1}});
         board->playState = Flipping;
         frameCounter = first;
+        fillSurface(canvas, 250, 250, 250); // the change starts by drawing the board afresh
         const auto frames = recordFrames(board, {{0, 1}, {1, 1}, {2, 1}}, [&] { runFlipping(board); });
 
         std::vector<std::vector<std::string>> expected;

@@ -1,6 +1,14 @@
 #!/bin/sh
 # Regenerates the pictures in docs/ by playing the built game through the
 # replay runner on a copy of the shipped puzzles: sh tools/replay/screenshots.sh BUILD_DIR
+#
+# The game is played as a player would: puzzles 1 .. MAIN-1 are solved in
+# order (the gates only open that way), the failure is shown on FAIL on the
+# way, and MAIN, a board of 13x9 cells, shows the path and its verdict.
+# In the shipped set FAIL (13x10) leaves rows cleared above and below the
+# dialog with broken rows between; SILVER are solved one step over par so
+# that the menu shows both medals; SEED gives FAIL and MAIN different
+# backdrops. Repeated runs give identical files.
 set -e
 [ -n "$1" ] || { echo "usage: sh tools/replay/screenshots.sh BUILD_DIR" >&2; exit 2; }
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -9,6 +17,10 @@ REPLAY=$BUILD/tools/replay/delvaron-replay
 PUZZLETOOL=$BUILD/tools/puzzletool/puzzletool
 PUZZLES=$BUILD/content/puzzles.dat
 DATA=$BUILD/game/data
+MAIN=35
+FAIL=32
+SILVER="31 34"
+SEED=2
 for need in "$REPLAY" "$PUZZLETOOL" "$PUZZLES" "$DATA/splash.png"; do
   [ -e "$need" ] || { echo "screenshots: $need is missing (make build first)" >&2; exit 1; }
 done
@@ -19,7 +31,14 @@ trap 'rm -rf "$WORK"' EXIT
 ln -s "$DATA" "$WORK/data"
 cp "$PUZZLES" "$WORK/puzzles.dat"
 
-"$PUZZLETOOL" solve "$WORK/puzzles.dat" 1 > "$WORK/solution.txt"
-awk -f "$ROOT/tools/replay/screenshots.awk" "$WORK/solution.txt" > "$WORK/screenshots.txt"
-"$REPLAY" -C "$WORK" -o "$ROOT/docs" -s 3 "$WORK/screenshots.txt" >/dev/null
+set --
+n=1
+while [ "$n" -le "$MAIN" ]; do
+  "$PUZZLETOOL" solve "$WORK/puzzles.dat" "$n" > "$WORK/solution-$n.txt"
+  set -- "$@" "$WORK/solution-$n.txt"
+  n=$((n + 1))
+done
+awk -v main="$MAIN" -v fail="$FAIL" -v silver="$SILVER" \
+  -f "$ROOT/tools/replay/screenshots.awk" "$@" > "$WORK/screenshots.txt"
+"$REPLAY" -C "$WORK" -o "$ROOT/docs" -s "$SEED" "$WORK/screenshots.txt" >/dev/null
 echo "screenshots: docs/screenshot-*.png"
