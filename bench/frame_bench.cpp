@@ -3,6 +3,8 @@
 // with the time spent in SDL_Flip taken out.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -82,5 +84,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("present", presentFrame)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    // The mixer's thread is still running: leave without the exit handlers,
+    // whose tear-down of the media libraries can race with it.
+    std::fflush(stdout);
+    _exit(0);
 }

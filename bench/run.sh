@@ -51,8 +51,11 @@ waitForQuiet() {
 # ---- 1. Frame work, wall clock (Google Benchmark, median of 5 repetitions) ----
 waitForQuiet frames 30
 step "timing every kind of frame (Google Benchmark)"
-"$BIN/frame_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_out="$WORK/frames.json" --benchmark_out_format=json > "$WORK/frame_bench.txt" 2>&1
+if ! "$BIN/frame_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+     --benchmark_out="$WORK/frames.json" --benchmark_out_format=json > "$WORK/frame_bench.txt" 2>&1; then
+  echo "bench: frame_bench failed; its output is in $WORK/frame_bench.txt" >&2
+fi
+touch "$WORK/frames.json"
 ART=$(sed -n 's/^art: //p' "$WORK/frame_bench.txt" | head -n 1)
 awk '
   /"name":/           { v = $2; gsub(/[",]/, "", v); name = v }
