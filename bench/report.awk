@@ -21,14 +21,14 @@ function note(text) { notes[++noteCount] = text; return noteCount }
 # One row per kind of frame: time, instructions, share, the game's own part.
 function frameRow(kind, title,    t, i, s, g, verdict, over, n, heavy) {
     if (!has("ir_" kind)) {
-        reason = has("skipped_" kind) ? r["skipped_" kind] : "not built in this tree"
+        reason = has("skipped_" kind) ? r["skipped_" kind] : "no callgrind figure"
         row(title, "—", "—", "—", "—", "≤ 25 %", "not measured: " reason)
         return
     }
-    seq = has("nsmax_" kind)
-    t = us(r["ns_" kind]); i = group(r["ir_" kind]); s = share(r["ir_" kind])
+    seq = kind == "flip" || kind == "sweep" || kind == "loading"
+    t = has("ns_" kind) ? us(r["ns_" kind]) : "not timed"; i = group(r["ir_" kind]); s = share(r["ir_" kind])
     if (seq) {
-        t = t " mean, " us(r["nsmax_" kind]) " heaviest"
+        if (has("nsmax_" kind)) t = t " mean, " us(r["nsmax_" kind]) " heaviest"
         i = i " mean, " group(r["irmax_" kind]) " heaviest"
         s = s " / " share(r["irmax_" kind])
     }
