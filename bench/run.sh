@@ -128,8 +128,14 @@ fi
 
 waitForQuiet pacing 60
 step "pacing: 300 menu frames on the real clock (about 10 s)"
+# On a virtual machine the host can take the CPU away ("steal" in /proc/stat): kept
+# beside the figures, since a stolen millisecond is a late wake-up.
+steal() { awk '/^cpu / { print $9 }' /proc/stat; }
+stealBefore=$(steal); pacingStart=$(date +%s%N)
 if "$BIN/process_probe" pacing > "$WORK/pacing.txt" 2> "$WORK/pacing.err"; then
   sed 's/^/pacing_/' "$WORK/pacing.txt" >> "$RESULTS"
+  put pacing_steal_cores "$(awk -v s=$(($(steal) - stealBefore)) -v hz="$(getconf CLK_TCK)" -v ns=$(($(date +%s%N) - pacingStart)) \
+    'BEGIN { printf "%.2f", s / hz / (ns / 1e9) }')"
 else
   put skipped_pacing "$(head -n 1 "$WORK/pacing.err")"
 fi
