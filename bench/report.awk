@@ -114,7 +114,7 @@ BEGIN {
         m = r["pacing_mean_ns"] + 0; p = r["pacing_p99_ns"] + 0
         row("Pacing: mean frame period over " r["pacing_frames"] " menu frames, real clock", ms2(m) " (shortest " ms2(r["pacing_min_ns"]) "; by the frame clock " r["pacing_ticks_min_ms"] " to " r["pacing_ticks_max_ms"] " ms)",
             "—", "—", "—", "33.0 – 34.0 ms", (m >= 33e6 && m <= 34e6) ? "met" : "**NOT MET** (note " note("The mean frame period was " ms2(m) ".") ")")
-        row("Pacing: 99th percentile of the frame period", ms2(p) " (longest " ms2(r["pacing_max_ns"]) ")",
+        row("Pacing: 99th percentile of the frame period", ms2(p) " (longest " ms2(r["pacing_max_ns"]) "; the host took " r["pacing_steal_cores"] " cores meanwhile)",
             "—", "—", "—", "< 35 ms", p < 35e6 ? "met" : "**NOT MET** (note " note("The 99th percentile was " ms2(p) " with " r["busy_pacing"] " cores busy with other work when the run began and " r["pacing_steal_cores"] " cores' worth of CPU taken by the virtual machine's host during it (steal time): both delay the wake-up from `SDL_Delay`. A menu frame's own work is a fraction of a millisecond (its row above), so the late frames are the scheduler's; what would fix the figure is an idle machine and host. Waking before the deadline and spinning would hide it, but the frame wait sleeps in 1 ms steps by design.") ")")
     } else {
         row("Pacing", "—", "—", "—", "—", "mean 33–34 ms, p99 < 35 ms", "not measured: " r["skipped_pacing"])
