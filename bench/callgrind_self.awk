@@ -3,14 +3,14 @@
 # inside a frame holds calls still in progress ("calls=0"), whose inclusive cost it would
 # count as the caller's own.
 
-function named(spec, table,    id, rest) {
-    if (match(spec, /^\([0-9]+\)/)) {
+function named(text, table,    id, rest) {
+    if (match(text, /^\([0-9]+\)/)) {
         id = substr(spec, 2, RLENGTH - 2)
-        rest = substr(spec, RLENGTH + 2)
+        rest = substr(text, RLENGTH + 2)
         if (rest != "") table[id] = rest
         return table[id]
     }
-    return spec
+    return text
 }
 
 FNR == 1   { ob = ""; fn = ""; skip = 0 }
