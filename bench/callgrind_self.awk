@@ -5,7 +5,7 @@
 
 function named(text, table,    id, rest) {
     if (match(text, /^\([0-9]+\)/)) {
-        id = substr(spec, 2, RLENGTH - 2)
+        id = substr(text, 2, RLENGTH - 2)
         rest = substr(text, RLENGTH + 2)
         if (rest != "") table[id] = rest
         return table[id]
