@@ -12,6 +12,7 @@
 #include "collection/collection.h"
 #include "game_folder.h"
 #include "gfx/assets.h"
+#include "gfx/sprite.h"
 #include "play_script.h"
 #include "replay.h"
 #include "screen_probe.h"
@@ -47,6 +48,25 @@ bool wellDoneShown()
 {
     return textShown(font1, 160, 115, TextAlign::Centre, "WELL DONE!")
         && textShown(font1, 160, 125, TextAlign::Centre, "-SAVING-");
+}
+
+// Entry 0 of backdropImages is on the canvas, under the bottom bar the menu
+// adds: drawing it there once more changes nothing above that bar.
+bool canvasHoldsMenuBackdrop()
+{
+    SDL_Surface* copy = SDL_ConvertSurface(canvas, canvas->format, SDL_SWSURFACE);
+    blitCentered(backdropImages[0], copy, 160, 120);
+    const int rows = 233 - menuBar2Image->h / 2;
+    bool same = true;
+    SDL_LockSurface(canvas);
+    for (int y = 0; y < rows && same; ++y) {
+        const Uint8* a = static_cast<const Uint8*>(canvas->pixels) + y * canvas->pitch;
+        const Uint8* b = static_cast<const Uint8*>(copy->pixels) + y * copy->pitch;
+        same = std::memcmp(a, b, static_cast<size_t>(canvas->w) * canvas->format->BytesPerPixel) == 0;
+    }
+    SDL_UnlockSurface(canvas);
+    SDL_FreeSurface(copy);
+    return same;
 }
 
 // The standing carousel on index s: its neighbours' numbers s and s + 2 beside the middle.
@@ -115,12 +135,14 @@ TEST(GameEndToEnd, SolvingPuzzleOneSavesItsStepsAndTheMenuShowsTheMedal)
     script.release(1500);
 
     Watcher watch{folder, {}, {}};
-    bool pressStart9 = true, pressStart10 = false;
+    bool pressStart9 = true, pressStart10 = false, firstMenuBackdrop = false;
     watch.also = [&](uint32_t n) {
         if (n == 9)
             pressStart9 = textShown(font2, 160, 225, TextAlign::Centre, "PRESS START");
         if (n == 10)
             pressStart10 = textShown(font2, 160, 225, TextAlign::Centre, "PRESS START");
+        if (static_cast<int>(n) == firstMenu)
+            firstMenuBackdrop = canvasHoldsMenuBackdrop();
     };
     const ReplayResult result = play(folder, script, watch.observer());
     EXPECT_FALSE(result.gameLeft);
@@ -131,6 +153,7 @@ TEST(GameEndToEnd, SolvingPuzzleOneSavesItsStepsAndTheMenuShowsTheMedal)
     EXPECT_FALSE(watch.frames[firstMenu - 1].menu);
     EXPECT_TRUE(watch.frames[firstMenu].menu);
     EXPECT_FALSE(watch.frames[firstMenu].medal);
+    EXPECT_TRUE(firstMenuBackdrop) << "main puts the menu backdrop onto the canvas before the first frame";
 
     // The colour change (15 or 16 frames) and one sweep per inner row run as
     // frames of their own, then the frame the main loop ends, then "WELL DONE!".

@@ -60,6 +60,8 @@ TEST(MenuCarousel, FirstMoveStartsAtSixAndLaterMovesFromRestAtThree)
     EXPECT_EQ(c.scrollOffset, 0);
     EXPECT_EQ(c.scrollDir, 0);
     EXPECT_EQ(c.scrollSpeed, 3.0f);
+    stepFrames(c, {}, 2);
+    EXPECT_EQ(c.scrollSpeed, 3.0f) << "a standing carousel does not gather speed";
 
     // From rest: 20 frames, the speed truncated to whole pixels.
     const std::vector<int32_t> second = moveOnePuzzle(c, {Right});
@@ -133,6 +135,29 @@ TEST(MenuCarousel, RestsAtClosedGatesAndAtBothEnds)
         EXPECT_EQ(c.selected, k.restsAt) << k.what;
         EXPECT_EQ(c.scrollDir, 0) << k.what;
         EXPECT_EQ(c.scrollOffset, 0) << k.what;
+    }
+}
+
+TEST(MenuCarousel, ArrivesOnceTheOffsetIsAWholePuzzleEitherWay)
+{
+    struct Case {
+        int32_t dir, offsetBefore;
+        bool arrives;
+    };
+    // Speed 3: the offset goes to +-159 (not yet) or +-160 (arrived).
+    const Case cases[] = {{+1, -156, false}, {+1, -157, true}, {-1, 156, false}, {-1, 157, true}};
+    for (const Case& k : cases) {
+        PuzzleCollection& c = freshMenu();
+        c.selected = 4;
+        c.solvedCount = 70;
+        c.scrollDir = k.dir;
+        c.scrollOffset = k.offsetBefore;
+        c.scrollSpeed = 3.0f;
+        hold({});
+        menuStep(c);
+        SCOPED_TRACE(k.offsetBefore);
+        EXPECT_EQ(c.selected, k.arrives ? 4 + k.dir : 4);
+        EXPECT_EQ(c.scrollOffset, k.arrives ? 0 : k.offsetBefore - 3 * k.dir);
     }
 }
 

@@ -28,6 +28,24 @@ uint32_t colourOf(SDL_Surface* const* handle)
     return fixtureColour(handle);
 }
 
+// One edge of something drawn: the pixel at `in` has its colour, the one at
+// `out` beside it does not. A shift by one pixel across the edge breaks this.
+struct Edge {
+    const char* what;
+    SDL_Surface* const* image;
+    int inX, inY, outX, outY;
+    bool onCanvas = false;
+};
+
+void expectEdges(std::initializer_list<Edge> edges)
+{
+    for (const Edge& e : edges) {
+        SDL_Surface* surface = e.onCanvas ? canvas : screen;
+        EXPECT_EQ(pixelAt(surface, e.inX, e.inY), colourOf(e.image)) << e.what;
+        EXPECT_NE(pixelAt(surface, e.outX, e.outY), colourOf(e.image)) << e.what;
+    }
+}
+
 } // namespace
 
 TEST(MenuDraw, TitleBarsAndHelpLine)
@@ -106,12 +124,81 @@ TEST(MenuDraw, StandingCarouselShowsBlocksPanelsAndNumbers)
     EXPECT_EQ(pixelAt(screen, 20, 203), colourOf(&font2));
 }
 
+TEST(MenuDraw, EveryItemSitsOnItsRow)
+{
+    PuzzleCollection& c = blankMenu();
+    c.selected = 3;
+    PuzzleRecord& r = c.records[3];
+    r.solved = 1;
+    r.score = 5;
+    r.record = 4;
+    r.height = 3; // odd: the preview is lifted by floor(9 / 2) = 4
+    const ImageSwap clear(&menuSelect1Image, solidImage(38, 30, 0, 0, 0));
+    drawMenu(c);
+    // Fixture sizes: bars 320 x 14, medals 12, blocks 34 x 26, panel 150 x 100,
+    // START button 44 x 12, dots 3, glyphs 8.
+    expectEdges({
+        {"title bar at y 7, bottom row", &menuBar1Image, 2, 13, 2, 14},
+        {"title at y 7", &font1, 34, 3, 34, 2},
+        {"bottom bar at y 233 on the canvas", &menuBar2Image, 2, 226, 2, 225, true},
+        {"help line at y 234", &font1, 6, 230, 6, 229},
+        {"block medal at y 43", &menuMedal1Image, 154, 37, 154, 36},
+        {"standing block at y 70", &menuBlock2Image, 143, 57, 143, 56},
+        {"its number at y 70", &font1, 156, 66, 156, 65},
+        {"next block at y 70", &menuBlock1Image, 183, 57, 183, 56},
+        {"its number at y 70", &font2, 196, 66, 196, 65},
+        {"panel at y 165", &menuSelectorImage, 85, 115, 85, 114},
+        {"panel medal at y 132", &menuMedal1Image, 194, 126, 194, 125},
+        {"SCORE at y 150", &font1, 180, 146, 180, 145},
+        {"the score at y 160", &font1, 196, 156, 196, 155},
+        {"RECORD at y 170", &font1, 176, 166, 176, 165},
+        {"the record at y 180", &font1, 196, 176, 196, 175},
+        {"START button at y 203", &menuSelect2Image, 178, 197, 178, 196},
+        {"lit START at y 203", &font1, 180, 199, 180, 198},
+        {"plain START at y 203", &font2, 20, 199, 20, 198},
+        {"first preview dot, row", &menuPrev1Image, 120, 160, 120, 159},
+        {"first preview dot, column", &menuPrev1Image, 120, 160, 119, 160},
+    });
+}
+
+TEST(MenuDraw, FarSlotsShowOnlyAsTheCarouselMovesAndNothingPastTheLastPuzzle)
+{
+    PuzzleCollection& c = blankMenu();
+    c.selected = 10;
+    // Moving left, 122 pixels on: blocks by floor(122 / 4) = 30.
+    c.scrollDir = -1;
+    c.scrollOffset = 122;
+    drawMenu(c);
+    expectEdges({
+        {"block five to the left, at x -10", &menuBlock1Image, 6, 60, 7, 60},
+        {"panel two to the left, at x -38", &menuSelectorImage, 36, 165, 37, 165},
+    });
+    // Moving right, 122 pixels on: blocks by floor(-122 / 4) = -31.
+    fillSurface(screen, 0, 0, 255);
+    c.scrollDir = 1;
+    c.scrollOffset = -122;
+    drawMenu(c);
+    expectEdges({
+        {"block five to the right, at x 329", &menuBlock1Image, 312, 60, 311, 60},
+        {"panel two to the right, at x 358", &menuSelectorImage, 283, 165, 282, 165},
+    });
+    // Standing on puzzle 70: no puzzle 71 beside it, although the record is there.
+    fillSurface(screen, 0, 0, 255);
+    c.selected = 69;
+    c.scrollDir = 0;
+    c.scrollOffset = 0;
+    drawMenu(c);
+    EXPECT_EQ(pixelAt(screen, 200, 60), background());
+    EXPECT_EQ(pixelAt(screen, 250, 165), background());
+}
+
 TEST(MenuDraw, SelectionFrameIsDrawnLastOverTheMiddleBlock)
 {
     PuzzleCollection& c = blankMenu();
     drawMenu(c);
     EXPECT_EQ(pixelAt(screen, 160, 70), colourOf(&menuSelect1Image));
     EXPECT_EQ(pixelAt(screen, 141, 55), colourOf(&menuSelect1Image));
+    EXPECT_NE(pixelAt(screen, 140, 54), colourOf(&menuSelect1Image));
 }
 
 TEST(MenuDraw, MedalsFollowSolvedScoreAndRecord)
