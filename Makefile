@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-release
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-asan bench fuzz screenshots reset-progress clean
+.PHONY: all deps build run test test-asan test-fuzz bench fuzz screenshots reset-progress clean
 
 all: build
 
@@ -24,6 +24,7 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-fuzz
 	@$(MAKE) --no-print-directory test-asan
 
 test-asan: deps
@@ -35,6 +36,9 @@ bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@sh bench/run.sh $(BENCH_BUILD)
+
+test-fuzz: deps
+	@sh tests/fuzz/run.sh short
 
 fuzz: deps
 	@sh tests/fuzz/run.sh long

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +18,74 @@
     std::exit(1);
 }
 
+// A picture without a single pixel of the key colour (a backdrop, the canvas,
+// a tile) looks the same blitted with or without its key, but SDL tests the key
+// pixel by pixel where a plain blit copies whole rows: on the full-screen
+// pictures, copied every frame, that is most of a frame's work. Such an image
+// gets a plain twin, a surface over the same pixels without the key, and the
+// twin is what the drawing functions hand to SDL. The image keeps its key, and
+// one more reference, so that it is never freed (nor its address reused) while
+// its twin is in the table.
+namespace {
+struct PlainTwin {
+    SDL_Surface* image;
+    SDL_Surface* plain;
+};
+constexpr size_t twinSlots = 256; // the game loads 90 images
+PlainTwin plainTwins[twinSlots];
+size_t twinCount = 0;
+} // namespace
+
+static size_t twinSlot(const SDL_Surface* image)
+{
+    return (reinterpret_cast<uintptr_t>(image) >> 4) % twinSlots;
+}
+
+// What to blit for an image: its plain twin, or the image itself.
+static SDL_Surface* blitSource(SDL_Surface* image)
+{
+    for (size_t i = twinSlot(image);; i = (i + 1) % twinSlots) {
+        if (plainTwins[i].image == image)
+            return plainTwins[i].plain;
+        if (!plainTwins[i].image)
+            return image;
+    }
+}
+
+static bool hasKeyPixel(SDL_Surface* image, Uint32 key)
+{
+    bool found = false;
+    SDL_LockSurface(image);
+    for (int y = 0; y < image->h && !found; ++y) {
+        const Uint16* row = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(image->pixels) + y * image->pitch);
+        for (int x = 0; x < image->w && !found; ++x)
+            found = row[x] == key;
+    }
+    SDL_UnlockSurface(image);
+    return found;
+}
+
+static void addPlainTwin(SDL_Surface* image, Uint32 key)
+{
+    // Pictures in video memory are left to SDL's own (possibly hardware) blits;
+    // one slot always stays free, so that a search always ends.
+    if ((image->flags & SDL_HWSURFACE) || image->format->BytesPerPixel != 2 || twinCount + 1 >= twinSlots)
+        return;
+    if (hasKeyPixel(image, key))
+        return;
+    const SDL_PixelFormat* f = image->format;
+    SDL_Surface* plain = SDL_CreateRGBSurfaceFrom(image->pixels, image->w, image->h, 16, image->pitch,
+                                                  f->Rmask, f->Gmask, f->Bmask, 0);
+    if (!plain)
+        return;
+    image->refcount += 1;
+    size_t i = twinSlot(image);
+    while (plainTwins[i].image)
+        i = (i + 1) % twinSlots;
+    plainTwins[i] = {image, plain};
+    twinCount += 1;
+}
+
 SDL_Surface* loadImage(const char* path)
 {
     SDL_Surface* loaded = IMG_Load(path);
@@ -26,7 +95,9 @@ SDL_Surface* loadImage(const char* path)
     SDL_FreeSurface(loaded);
     if (!converted)
         failToLoad("convert", path, SDL_GetError());
-    SDL_SetColorKey(converted, SDL_SRCCOLORKEY, SDL_MapRGB(converted->format, 0, 0, 0));
+    const Uint32 key = SDL_MapRGB(converted->format, 0, 0, 0);
+    SDL_SetColorKey(converted, SDL_SRCCOLORKEY, key);
+    addPlainTwin(converted, key);
     return converted;
 }
 
@@ -39,7 +110,7 @@ void drawCentered(SDL_Surface* image, int x, int y)
         at.x = static_cast<Sint16>(x - hw);
         at.y = static_cast<Sint16>(y - hh);
         at.w = at.h = 0;
-        SDL_UpperBlit(image, nullptr, screen, &at);
+        SDL_UpperBlit(blitSource(image), nullptr, screen, &at);
     }
 }
 
@@ -49,5 +120,5 @@ void blitCentered(SDL_Surface* image, SDL_Surface* target, int x, int y)
     at.x = static_cast<Sint16>(x - image->w / 2);
     at.y = static_cast<Sint16>(y - image->h / 2);
     at.w = at.h = 0;
-    SDL_UpperBlit(image, nullptr, target, &at);
+    SDL_UpperBlit(blitSource(image), nullptr, target, &at);
 }

@@ -38,15 +38,33 @@ Px tileFace(int which, float x, float y)
     return face;
 }
 
-// The empty socket: a recessed slate cell, its upper and left walls in shadow.
+// The empty socket: a flat slate floor, lighter and bluer than the charcoal tile and
+// without its rounded, raised shape, so cleared cells read as board, not as tiles. Each
+// cell is framed by an engraved groove (dark on the upper left, its lit lower wall just
+// inside) and crossed by a faint hatch; both repeat every 16 pixels, so neighbouring
+// cleared cells join into one floor.
 Px bedFace(float x, float y)
+{
+    Px c = rgb(54, 71, 103);
+    float hv = std::fmod(x - y + 32.0f, 4.0f);
+    if (hv < 1.0f)
+        c = shade(c, 1.12f);
+    if (x < 1.0f || y < 1.0f)
+        c = rgb(30, 39, 58);
+    else if (x < 2.0f || y < 2.0f)
+        c = lighten(c, 0.10f);
+    return c;
+}
+
+// Under a tile that is turning over: its socket, recessed and in the tile's shadow, its
+// upper and left walls darkest.
+Px shadowedSocket(float x, float y)
 {
     float d = tileField(x, y);
     if (d > 0)
         return grout;
     Px c = rgb(40, 50, 70);
-    // faint diagonal weave, period 16 so that rows of cleared cells join up
-    float wv = std::fmod(x + y + 32.0f, 4.0f);
+    float wv = std::fmod(x + y + 32.0f, 4.0f); // a faint weave on its floor
     if (wv < 1.0f)
         c = shade(c, 1.07f);
     float depth = -d;
@@ -80,7 +98,7 @@ Px flipFace(int which, int t, float x, float y)
     if (t == 4) {
         if (std::fabs(x - 8) < 1.1f && y > 1.5f && y < 14.5f)
             return std::fabs(x - 8) < 0.5f ? lighten(edge, 0.35f) : edge;
-        return bedFace(x, y);
+        return shadowedSocket(x, y);
     }
     float half = 8 * s;
     // The receding side is drawn a little shorter: a hint of perspective.
@@ -91,10 +109,10 @@ Px flipFace(int which, int t, float x, float y)
         float u = 8 + (x - 8) / s;
         float v = 8 + (y - 8) / vs;
         if (v < 0 || v >= 16)
-            return bedFace(x, y);
+            return shadowedSocket(x, y);
         Px c = tileFace(shown, u, v);
         if (tileField(u, v) > 0)
-            return bedFace(x, y);
+            return shadowedSocket(x, y);
         return shade(c, 0.62f + 0.38f * s);
     }
     // the tile's thickness, seen beyond the receding edge
@@ -102,7 +120,7 @@ Px flipFace(int which, int t, float x, float y)
     float beyond = side * (x - 8) - half;
     if (beyond > 0 && beyond < thick && std::fabs(y - 8) < 6.0f * (1.0f - 0.12f * sn))
         return shade(edge, 0.85f);
-    return bedFace(x, y);
+    return shadowedSocket(x, y);
 }
 
 // Shatter frames: the tile breaks into shards that drift left with the wave and shrink.

@@ -1,0 +1,192 @@
+#include "frame_kinds.h"
+
+#include <cstring>
+
+#include "collection/menu.h"
+#include "gfx/assets.h"
+#include "gfx/sprite.h"
+#include "play/board.h"
+#include "play/board_draw.h"
+#include "play/path_edit.h"
+#include "play/play_screen.h"
+#include "play/row_clear.h"
+#include "shell/buttons.h"
+#include "shell/system.h"
+#include "test_screen.h"
+
+static bool always(ArtSource) { return true; }
+static bool realArtOnly(ArtSource art) { return art == ArtSource::Real; }
+static void nothing() {}
+
+// The loading screen: the real loadAssets, held on its "PRESS START" frame for
+// a while before START is pushed. Its first ten frames each load a stage.
+constexpr int loadingStages = 10;
+constexpr int waitingFrames = 30;
+static bool loadingRunning = false;
+
+static void runLoading()
+{
+    releaseAllButtons();
+    loadingRunning = true;
+    loadAssets();
+    loadingRunning = false;
+    releaseAllButtons();
+}
+
+void frameKindAtFrameEnd(int frame)
+{
+    if (loadingRunning && frame == loadingStages + waitingFrames)
+        pushButton(8, true);
+}
+
+static const FrameKind loadingKind = {
+    "loading", "loading screen (\"PRESS START\" frame)", true, loadingStages,
+    realArtOnly, nothing, runLoading, nothing,
+};
+
+// The board every play frame is taken on: 19 x 14 from the collection, with
+// (for the path kinds) a 200-node serpentine over the inner field.
+constexpr int boardRecord = 5;
+constexpr int pathNodes = 200;
+static Board* benchBoard = nullptr;
+
+static Direction towards(int fromX, int fromY, int toX, int toY)
+{
+    if (toX > fromX) return Direction::Right;
+    if (toX < fromX) return Direction::Left;
+    if (toY > fromY) return Direction::Down;
+    return Direction::Up;
+}
+
+static void buildBoard(int nodes)
+{
+    PuzzleCollection& collection = benchCollection();
+    if (benchBoard)
+        destroyBoard(benchBoard);
+    makeLargeRecord(collection.records[boardRecord], boardRecord);
+    backdropIndex = 1;
+    benchBoard = createBoard(&collection.records[boardRecord]);
+    collection.board = benchBoard;
+    collection.state = Playing;
+    if (nodes == 0)
+        return;
+    benchBoard->pathActive = true;
+    for (int i = 0; i < nodes; ++i) {
+        int x, y, nextX, nextY;
+        serpentineCell(i, x, y);
+        serpentineCell(i + 1, nextX, nextY);
+        benchBoard->cursorX = x;
+        benchBoard->cursorY = y;
+        appendPathNode(benchBoard, towards(x, y, nextX, nextY));
+        benchBoard->cursorX = nextX;
+        benchBoard->cursorY = nextY;
+    }
+}
+
+static void prepareBareBoard() { buildBoard(0); }
+static void drawWholeBoard() { drawBoard(benchBoard); }
+
+static const FrameKind drawBoardKind = {
+    "drawboard", "drawBoard of a 19x14 board (onto the canvas)", false, 0,
+    always, prepareBareBoard, drawWholeBoard, nothing,
+};
+
+static void preparePathBoard() { buildBoard(pathNodes); }
+
+static void editingFrame()
+{
+    drawCentered(canvas, 160, 120);
+    playStep(benchBoard);
+}
+
+static void runFlip()
+{
+    benchBoard->playState = Flipping;
+    runFlipping(benchBoard);
+}
+
+static void restoreFlip()
+{
+    // Flipping the same path again brings the colours back, and the canvas with them.
+    benchBoard->playState = Editing;
+}
+
+// Row 1 made uniform on the Board: the row test clears and sweeps it, and
+// finds no other uniform row.
+static void prepareSweep()
+{
+    buildBoard(0);
+    for (int x = 1; x < maxBoardWidth - 1; ++x)
+        benchBoard->columns[x][1].colour = white;
+}
+
+static void runSweep()
+{
+    benchBoard->playState = CheckingRows;
+    runCheckingRows(benchBoard);
+}
+
+static void restoreSweep()
+{
+    for (int x = 1; x < maxBoardWidth - 1; ++x)
+        benchBoard->columns[x][1].colour = white;
+    benchBoard->playState = Editing;
+}
+
+static const FrameKind editingKind = {
+    "editing", "Editing frame, 200-node path", false, 0,
+    always, preparePathBoard, editingFrame, nothing,
+};
+static const FrameKind flipKind = {
+    "flip", "colour-change frame, 200-node path", true, 0,
+    always, preparePathBoard, runFlip, restoreFlip,
+};
+static const FrameKind sweepKind = {
+    "sweep", "row-sweep frame, 19-wide row", true, 0,
+    always, prepareSweep, runSweep, restoreSweep,
+};
+
+// The heaviest menu: 70 puzzles of 19 x 14, all solved (medals everywhere),
+// the carousel standing on puzzle 6 so that all eleven blocks and five panels
+// are in use.
+static void prepareMenu()
+{
+    PuzzleCollection& collection = benchCollection();
+    for (int i = 0; i < collection.puzzleCount; ++i)
+        makeLargeRecord(collection.records[i], i);
+    collection.solvedCount = countSolved(collection);
+    collection.selected = 5;
+    collection.scrollDir = 0;
+    collection.scrollOffset = 0;
+    collection.state = Menu;
+    collection.waitForBRelease = true;
+    backdropIndex = 0;
+    blitCentered(backdropImages[0], canvas, 160, 120);
+    releaseAllButtons();
+}
+
+static void menuFrame()
+{
+    PuzzleCollection& collection = benchCollection();
+    drawCentered(canvas, 160, 120);
+    menuStep(collection);
+}
+
+static const FrameKind menuKind = {
+    "menu", "menu frame (5 panels of 19x14, 11 blocks, medals)", false, 0,
+    always, prepareMenu, menuFrame, nothing,
+};
+
+std::vector<const FrameKind*> frameKinds()
+{
+    return {&menuKind, &editingKind, &drawBoardKind, &flipKind, &sweepKind, &loadingKind};
+}
+
+const FrameKind* findFrameKind(const char* name)
+{
+    for (const FrameKind* kind : frameKinds()) {
+        if (std::strcmp(kind->name, name) == 0)
+            return kind;
+    }
+    return nullptr;
+}

@@ -1,0 +1,196 @@
+#!/bin/sh
+# `make bench`: measures every figure of docs/PERFORMANCE.md on this machine and
+# rewrites that file. Called as `sh bench/run.sh BUILD_DIR` on a release build.
+# Nothing here asserts: a figure over its budget is marked in the table.
+set -e
+
+[ -n "$1" ] || { echo "usage: sh bench/run.sh BUILD_DIR" >&2; exit 2; }
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=$(cd "$1" && pwd)
+BIN=$BUILD/bench
+WORK=$BUILD/bench-results
+DOC=$ROOT/docs/PERFORMANCE.md
+RESULTS=$WORK/results.txt
+CONSOLE=6600000           # instructions in one 33 ms frame of the 200 MHz console
+FRAME_BUDGET=1650000      # a quarter of it
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+for tool in valgrind ms_print; do
+  command -v $tool >/dev/null || { echo "bench: $tool is missing (make deps installs valgrind)" >&2; exit 1; }
+done
+[ -x "$BIN/frame_bench" ] || { echo "bench: $BIN/frame_bench is missing: build $BUILD first" >&2; exit 1; }
+
+rm -rf "$WORK"
+mkdir -p "$WORK/callgrind" "$(dirname "$DOC")"
+: > "$RESULTS"
+put() { echo "$1 $2" >> "$RESULTS"; }
+get() { awk -v k="$1" '$1 == k { $1 = ""; sub(/^ /, ""); v = $0 } END { print v }' "$RESULTS"; }
+step() { echo "bench: $*"; }
+
+# Cores busy with other work over one second, from /proc/stat.
+busyCores() {
+  first=$(head -n 1 /proc/stat); sleep 1; second=$(head -n 1 /proc/stat)
+  printf '%s\n%s\n' "$first" "$second" | awk -v n="$(nproc)" '
+    { t = 0; for (i = 2; i <= NF; ++i) t += $i; total[NR] = t; idle[NR] = $5 + $6 }
+    END { printf "%.1f\n", n * (1 - (idle[2] - idle[1]) / (total[2] - total[1])) }'
+}
+# The timed figures want an idle machine: waitForQuiet NAME SECONDS waits that long at most for
+# fewer than two busy cores, then goes on and keeps how busy it was.
+waitForQuiet() {
+  tries=0
+  while :; do
+    busy=$(busyCores)
+    awk -v b="$busy" 'BEGIN { exit !(b < 2) }' && break
+    tries=$((tries + 1))
+    [ $tries -eq 1 ] && step "waiting for the machine to settle ($busy cores busy with other work)"
+    [ $tries -ge "$2" ] && break
+  done
+  put "busy_$1" "$busy"
+}
+
+# ---- 1. Frame work, wall clock (Google Benchmark, median of 5 repetitions) ----
+waitForQuiet frames 30
+step "timing every kind of frame (Google Benchmark)"
+if ! "$BIN/frame_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+     --benchmark_out="$WORK/frames.json" --benchmark_out_format=json > "$WORK/frame_bench.txt" 2>&1; then
+  echo "bench: frame_bench failed; its output is in $WORK/frame_bench.txt" >&2
+fi
+touch "$WORK/frames.json"
+ART=$(sed -n 's/^art: //p' "$WORK/frame_bench.txt" | head -n 1)
+awk '
+  /"name":/           { v = $2; gsub(/[",]/, "", v); name = v }
+  /"aggregate_name":/ { v = $2; gsub(/[",]/, "", v); agg = v }
+  /"real_time":/      { v = $2; gsub(/,/, "", v); t = v }
+  /"time_unit":/      { v = $2; gsub(/[",]/, "", v); unit = v }
+  /"max_ns":/         { v = $2; gsub(/,/, "", v); mx = v }
+  /^    }/ {
+    if (agg == "median") {
+      kind = name; sub(/\/.*/, "", kind); sub(/_median$/, "", kind)
+      scale = unit == "ns" ? 1 : (unit == "us" ? 1000 : (unit == "ms" ? 1000000 : 1000000000))
+      printf "ns_%s %.0f\n", kind, t * scale
+      if (mx != "") printf "nsmax_%s %.0f\n", kind, mx
+    }
+    name = agg = mx = ""
+  }' "$WORK/frames.json" >> "$RESULTS"
+
+# ---- 2. Frame work, instructions (callgrind: one dump per frame) ----
+KINDS=$("$BIN/frame_count" 2>&1 | sed -n 's/^kinds: //p')
+for kind in $KINDS; do
+  step "counting instructions: $kind (callgrind)"
+  out=$WORK/callgrind/$kind.out
+  if ! valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
+       --callgrind-out-file="$out" "$BIN/frame_count" "$kind" > "$WORK/callgrind/$kind.log" 2>&1; then
+    put "skipped_$kind" "$(grep frame_count: "$WORK/callgrind/$kind.log" | head -n 1)"
+    continue
+  fi
+  : > "$WORK/callgrind/$kind.frames"
+  for dump in "$out".*; do
+    # desc line names the dump ("frame" or "lead"); totals is its instruction count
+    awk -v f="$dump" '/^desc: Trigger/ { t = $NF } /^totals:/ { print t, $2, f }' "$dump" \
+      >> "$WORK/callgrind/$kind.frames"
+  done
+  awk -v k="$kind" '
+    $1 == "frame" { n++; s += $2; if ($2 > m) { m = $2; heavy = $3 } }
+    $1 == "lead"  { ln++; if ($2 > lm) lm = $2 }
+    END {
+      if (n) { printf "ir_%s %.0f\nirmax_%s %d\nframes_%s %d\nheaviest_%s %s\n", k, s / n, k, m, k, n, k, heavy }
+      if (ln) printf "leadmax_%s %d\nleadframes_%s %d\n", k, lm, k, ln
+    }' "$WORK/callgrind/$kind.frames" >> "$RESULTS"
+  # Where the instructions go, by object file, over all of the kind's frames.
+  awk -f "$ROOT/bench/callgrind_self.awk" $(awk '$1 == "frame" { print $3 }' "$WORK/callgrind/$kind.frames") \
+    | awk -F '\t' -v k="$kind" '
+    {
+      part = "other"
+      if ($2 ~ /libSDL2/) part = "sdl2"
+      else if ($2 ~ /libSDL-1\.2/) part = "sdl12"
+      else if ($2 ~ /\/frame_count$/) part = "game"
+      sum[part] += $1; total += $1
+      if (part == "game" && $1 > best) { best = $1; top = $3 }
+    }
+    END {
+      for (p in sum) printf "part_%s_%s %.4f\n", k, p, sum[p] / total
+      if (top != "") printf "gametop_%s %s\n", k, top
+    }' >> "$RESULTS"
+  # The heaviest frame, function by function.
+  heavy=$(get "heaviest_$kind")
+  [ -n "$heavy" ] && awk -f "$ROOT/bench/callgrind_self.awk" "$heavy" | sort -rn | head -n 25 \
+    > "$WORK/callgrind/$kind.heaviest.txt"
+done
+
+# ---- 3. Start-up, loading, pacing and memory of the whole game process ----
+waitForQuiet startup 60
+step "start-up and loading screen (5 fresh processes)"
+if "$BIN/process_probe" startup > "$WORK/startup.txt" 2> "$WORK/startup.err"; then
+  sed 's/^/startup_/' "$WORK/startup.txt" >> "$RESULTS"
+else
+  put skipped_startup "$(head -n 1 "$WORK/startup.err")"
+fi
+
+waitForQuiet pacing 60
+step "pacing: 300 menu frames on the real clock (about 10 s)"
+# On a virtual machine the host can take the CPU away ("steal" in /proc/stat): kept
+# beside the figures, since a stolen millisecond is a late wake-up.
+steal() { awk '/^cpu / { print $9 }' /proc/stat; }
+stealBefore=$(steal); pacingStart=$(date +%s%N)
+if "$BIN/process_probe" pacing > "$WORK/pacing.txt" 2> "$WORK/pacing.err"; then
+  sed 's/^/pacing_/' "$WORK/pacing.txt" >> "$RESULTS"
+  put pacing_steal_cores "$(awk -v s=$(($(steal) - stealBefore)) -v hz="$(getconf CLK_TCK)" -v ns=$(($(date +%s%N) - pacingStart)) \
+    'BEGIN { printf "%.2f", s / hz / (ns / 1e9) }')"
+else
+  put skipped_pacing "$(head -n 1 "$WORK/pacing.err")"
+fi
+
+step "memory: peak resident size, and the heap under massif"
+# In a folder of its own, so that a save (should the script solve a puzzle)
+# never touches the build's puzzles.dat.
+PLAY=$WORK/game
+mkdir -p "$PLAY"
+[ -d "$BUILD/game/data" ] && ln -s "$BUILD/game/data" "$PLAY/data"
+[ -f "$BUILD/game/puzzles.dat" ] && cp "$BUILD/game/puzzles.dat" "$PLAY/puzzles.dat"
+if "$BIN/process_probe" memory "$PLAY" > "$WORK/memory.txt" 2> "$WORK/memory.err"; then
+  sed 's/^/memory_/' "$WORK/memory.txt" >> "$RESULTS"
+  valgrind --tool=massif --massif-out-file="$WORK/massif.out" \
+    "$BIN/process_probe" memory "$PLAY" > /dev/null 2> "$WORK/massif.err" || true
+  awk -F= '
+    /^mem_heap_B=/       { heap = $2 }
+    /^mem_heap_extra_B=/ { extra = $2; if (heap + extra > peak) { peak = heap + extra; ph = heap; pe = extra } }
+    END { printf "heap_peak %d\nheap_useful %d\nheap_extra %d\n", peak, ph, pe }' "$WORK/massif.out" >> "$RESULTS"
+  ms_print "$WORK/massif.out" > "$WORK/massif.txt" 2>/dev/null || true
+else
+  put skipped_memory "$(head -n 1 "$WORK/memory.err")"
+fi
+
+# ---- 4. Content: building and proving every par, on one core ----
+PUZZLETOOL=$(find "$BUILD/tools" -name puzzletool -type f -perm -u+x 2>/dev/null | head -n 1)
+if [ -n "$PUZZLETOOL" ] && [ -f "$ROOT/content/puzzles.txt" ]; then
+  step "content: puzzletool build on one core"
+  start=$(date +%s%N)
+  taskset -c 0 "$PUZZLETOOL" build "$ROOT/content/puzzles.txt" "$WORK/puzzles.dat" > "$WORK/content.txt" 2>&1 \
+    && put content_ns $(( $(date +%s%N) - start )) \
+    || put skipped_content "puzzletool build failed: $(tail -n 1 "$WORK/content.txt")"
+else
+  put skipped_content "no puzzletool or content/puzzles.txt in this tree yet"
+fi
+
+# ---- 5. The table ----
+step "writing $DOC"
+CPU=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+CORES=$(nproc)
+OS=$(. /etc/os-release && echo "$PRETTY_NAME")
+KERNEL=$(uname -r)
+CXX=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
+CXXV=$("${CXX:-c++}" --version 2>/dev/null | head -n 1)
+SDLV=$(pkg-config --modversion sdl 2>/dev/null || echo "?")
+SDL2V=$(dpkg-query -W -f='${Version}' libsdl2-2.0-0 2>/dev/null || echo "?")
+COMMIT=$(git -C "$ROOT" rev-parse --short HEAD 2>/dev/null || echo "?")
+DIRTY=$(git -C "$ROOT" status --porcelain --untracked-files=no 2>/dev/null | grep -q . && echo " (with uncommitted changes)" || true)
+
+R=$(realpath --relative-to="$ROOT" "$BUILD" 2>/dev/null || echo "$BUILD")
+
+awk -v console=$CONSOLE -v budget=$FRAME_BUDGET -v results="$RESULTS" -v R="$R" \
+    -v cpu="$CPU" -v cores="$CORES" -v os="$OS" -v kernel="$KERNEL" -v cxx="$CXXV" \
+    -v sdl="$SDLV" -v sdl2="$SDL2V" -v art="$ART" -v commit="$COMMIT$DIRTY" \
+    -f "$ROOT/bench/report.awk" /dev/null > "$DOC"
+
+awk '/^\| Figure \| This machine/ { on = 1 } on && !/^\|/ { exit } on' "$DOC"
+echo "bench: the table and its notes are in docs/PERFORMANCE.md (raw figures: $WORK)"

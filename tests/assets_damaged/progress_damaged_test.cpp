@@ -1,0 +1,100 @@
+// The progress file as a player's card may hold it after a mishap or a hand
+// edit: gone, empty, cut short, noise, too long, or a folder in its place.
+// The whole visit still plays, nothing is reported, and "puzzles.dat" is left
+// either as it was or as one whole file of 216800 bytes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "run_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t fileSize = 216800;
+
+const char* playScript = R"(release 10
+hold START
+release 2
+hold B
+release 3
+hold B
+release 2
+hold RIGHT
+release 6
+hold B
+release 300
+hold DOWN
+hold DOWN B
+release 3
+hold X
+)";
+
+std::string pattern(size_t size, uint32_t seed)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        bytes[i] = static_cast<char>(seed >> 24);
+    }
+    return bytes;
+}
+
+struct ProgressCase {
+    const char* name;
+    enum { Missing, Bytes, Folder } kind;
+    size_t size;
+};
+
+class DamagedProgress : public ::testing::TestWithParam<ProgressCase> {};
+
+TEST_P(DamagedProgress, TheVisitPlaysAndTheFileStaysWhole)
+{
+    const ProgressCase c = GetParam();
+    const std::string dir = copyGameFolder();
+    const std::string file = dir + "/puzzles.dat";
+    fs::remove(file);
+    std::string before;
+    if (c.kind == ProgressCase::Bytes) {
+        before = pattern(c.size, static_cast<uint32_t>(c.size) + 1);
+        writeWhole(file, before);
+    } else if (c.kind == ProgressCase::Folder) {
+        fs::create_directory(file);
+    }
+    writeWhole(dir + "/visit.txt", playScript);
+
+    const GameRun run = runIn(dir, {DELVARON_REPLAY, "-s", "3", "visit.txt"}, 120);
+    EXPECT_TRUE(run.exited && run.status == 0) << describe(run);
+    EXPECT_TRUE(run.err.empty()) << describe(run);
+
+    if (c.kind == ProgressCase::Folder) {
+        EXPECT_TRUE(fs::is_directory(file));
+    } else if (fs::exists(file)) {
+        const std::string after = readWhole(file);
+        EXPECT_TRUE(after == before || after.size() == fileSize) << "puzzles.dat is " << after.size() << " bytes";
+    }
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find("puzzles.dat."), std::string::npos) << name << " was left behind";
+    }
+    removeGameCopy(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedProgress,
+                         ::testing::Values(ProgressCase{"Missing", ProgressCase::Missing, 0},
+                                           ProgressCase{"Empty", ProgressCase::Bytes, 0},
+                                           ProgressCase{"OneByte", ProgressCase::Bytes, 1},
+                                           ProgressCase{"HalfARecord", ProgressCase::Bytes, 542},
+                                           ProgressCase{"CutInsideRecord70", ProgressCase::Bytes, 69 * 1084 + 500},
+                                           ProgressCase{"OneByteShort", ProgressCase::Bytes, fileSize - 1},
+                                           ProgressCase{"NoiseOfTheRightSize", ProgressCase::Bytes, fileSize},
+                                           ProgressCase{"TooLong", ProgressCase::Bytes, fileSize + 4096},
+                                           ProgressCase{"AFolder", ProgressCase::Folder, 0}),
+                         [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
+
+} // namespace
