@@ -15,31 +15,11 @@
 #include <string>
 
 #include "asset_files.h"
+#include "stderr_line.h"
 #include "gfx/sound.h"
 #include "shell/system.h"
 
 namespace {
-
-// One line on stderr starts with "delvaron: " and says `word`; a media library
-// probing for a display may add lines of its own.
-MATCHER_P(HasOneLineOfOursSaying, word, std::string("one line of the game's on stderr saying ") + word)
-{
-    int ours = 0;
-    bool says = false;
-    size_t from = 0;
-    while (from < arg.size()) {
-        const size_t end = arg.find('\n', from);
-        const std::string line = arg.substr(from, end == std::string::npos ? std::string::npos : end - from);
-        if (line.rfind("delvaron: ", 0) == 0) {
-            ours += 1;
-            says = line.find(word) != std::string::npos;
-        }
-        if (end == std::string::npos)
-            break;
-        from = end + 1;
-    }
-    return ours == 1 && says;
-}
 
 // Every child starts from the test binary afresh, so SDL was never started in it.
 class StartupDeathTest : public ::testing::Test {
