@@ -500,6 +500,15 @@ std::vector<Choice> allChoices(const Grid& g, bool& alreadySolved)
 // to flip: every inner row is uniform already.
 bool hasInnerCells(const Grid& g) { return g.width >= 3 && g.height >= 3; }
 
+// The row choices to search; none, and alreadySolved set, when nothing needs flipping.
+std::vector<Choice> searchChoices(const Grid& g, bool& alreadySolved)
+{
+    alreadySolved = !hasInnerCells(g);
+    if (alreadySolved)
+        return {};
+    return allChoices(g, alreadySolved);
+}
+
 } // namespace
 
 SolveResult solvePuzzle(const PuzzleRecord& record, long long maxNodes)
@@ -507,10 +516,8 @@ SolveResult solvePuzzle(const PuzzleRecord& record, long long maxNodes)
     SolveResult result;
     Grid g;
     buildGrid(record, g);
-    bool alreadySolved = !hasInnerCells(g);
-    std::vector<Choice> choices;
-    if (!alreadySolved)
-        choices = allChoices(g, alreadySolved);
+    bool alreadySolved = false;
+    const std::vector<Choice> choices = searchChoices(g, alreadySolved);
     if (alreadySolved) {
         result.solved = result.proven = true;
         result.steps = 1;
@@ -559,10 +566,8 @@ Enumeration enumerateShortestPaths(const PuzzleRecord& record, int steps, long l
     Enumeration result;
     Grid g;
     buildGrid(record, g);
-    bool alreadySolved = !hasInnerCells(g);
-    std::vector<Choice> choices;
-    if (!alreadySolved)
-        choices = allChoices(g, alreadySolved);
+    bool alreadySolved = false;
+    const std::vector<Choice> choices = searchChoices(g, alreadySolved);
     if (alreadySolved)
         return result; // only single frame cells solve it; nothing to tell apart
 
