@@ -1,12 +1,20 @@
 #include "gfx/assets.h"
 
 #include <cstdio>
+#include <string>
 
 #include "gfx/sound.h"
 #include "gfx/sprite.h"
 #include "gfx/text.h"
 #include "shell/buttons.h"
 #include "shell/system.h"
+
+std::string dataFolder = "data";
+
+std::string dataFile(const char* name)
+{
+    return dataFolder + "/" + name;
+}
 
 SDL_Surface* splashImage;
 SDL_Surface* loadingBarImage;
@@ -43,13 +51,13 @@ SDL_Surface* greyTileImages[9];
 SDL_Surface* whiteTileImages[15];
 SDL_Surface* blackTileImages[15];
 
-// Loads images[0..count) from data/<stem><i><ending>, i with `digits` digits.
+// Loads images[0..count) from <data folder>/<stem><i>.png, i with `digits` digits.
 static void loadNumbered(SDL_Surface** images, int count, const char* stem, int first, int digits)
 {
     for (int i = 0; i < count; ++i) {
-        char path[64];
-        std::snprintf(path, sizeof path, "data/%s%0*d.png", stem, digits, first + i);
-        images[i] = loadImage(path);
+        char name[64];
+        std::snprintf(name, sizeof name, "%s%0*d.png", stem, digits, first + i);
+        images[i] = loadImage(dataFile(name).c_str());
     }
 }
 
@@ -57,33 +65,33 @@ static void loadStage(int stage)
 {
     switch (stage) {
     case 0:
-        selectorSound = loadSound("data/selector.wav");
-        activateSound = loadSound("data/activate.wav");
-        deactivateSound = loadSound("data/deactivate.wav");
-        canvas = loadImage("data/buffer.png");
+        selectorSound = loadSound(dataFile("selector.wav").c_str());
+        activateSound = loadSound(dataFile("activate.wav").c_str());
+        deactivateSound = loadSound(dataFile("deactivate.wav").c_str());
+        canvas = loadImage(dataFile("buffer.png").c_str());
         break;
     case 1:
         loadNumbered(backdropImages, 9, "back", 0, 1);
         break;
     case 2:
-        font1 = loadImage("data/font1.png");
-        font2 = loadImage("data/font2.png");
+        font1 = loadImage(dataFile("font1.png").c_str());
+        font2 = loadImage(dataFile("font2.png").c_str());
         break;
     case 3:
-        menuSelectorImage = loadImage("data/menu_selector.png");
-        menuBar2Image = loadImage("data/menu_bar2.png");
-        menuMedal1Image = loadImage("data/menu_medal1.png");
-        menuMedal2Image = loadImage("data/menu_medal2.png");
-        menuPrev1Image = loadImage("data/menu_prev1.png");
-        menuPrev2Image = loadImage("data/menu_prev2.png");
-        menuPrev3Image = loadImage("data/menu_prev3.png");
-        menuSelect1Image = loadImage("data/menu_select1.png");
-        menuSelect2Image = loadImage("data/menu_select2.png");
-        menuBlock1Image = loadImage("data/menu_block1.png");
-        menuBlock2Image = loadImage("data/menu_block2.png");
-        stepsImage = loadImage("data/steps.png");
-        questionImage = loadImage("data/question.png");
-        menuBar1Image = loadImage("data/menu_bar1.png");
+        menuSelectorImage = loadImage(dataFile("menu_selector.png").c_str());
+        menuBar2Image = loadImage(dataFile("menu_bar2.png").c_str());
+        menuMedal1Image = loadImage(dataFile("menu_medal1.png").c_str());
+        menuMedal2Image = loadImage(dataFile("menu_medal2.png").c_str());
+        menuPrev1Image = loadImage(dataFile("menu_prev1.png").c_str());
+        menuPrev2Image = loadImage(dataFile("menu_prev2.png").c_str());
+        menuPrev3Image = loadImage(dataFile("menu_prev3.png").c_str());
+        menuSelect1Image = loadImage(dataFile("menu_select1.png").c_str());
+        menuSelect2Image = loadImage(dataFile("menu_select2.png").c_str());
+        menuBlock1Image = loadImage(dataFile("menu_block1.png").c_str());
+        menuBlock2Image = loadImage(dataFile("menu_block2.png").c_str());
+        stepsImage = loadImage(dataFile("steps.png").c_str());
+        questionImage = loadImage(dataFile("question.png").c_str());
+        menuBar1Image = loadImage(dataFile("menu_bar1.png").c_str());
         break;
     case 4:
         loadNumbered(selector1Frames, 8, "selector1_", 0, 1);
@@ -97,8 +105,8 @@ static void loadStage(int stage)
     case 6:
         loadNumbered(markerImages, 4, "marker_start_", 1, 1);
         loadNumbered(markerImages + 4, 4, "marker_corner_", 1, 1);
-        markerImages[8] = loadImage("data/marker_straight_h.png");
-        markerImages[9] = loadImage("data/marker_straight_v.png");
+        markerImages[8] = loadImage(dataFile("marker_straight_h.png").c_str());
+        markerImages[9] = loadImage(dataFile("marker_straight_v.png").c_str());
         break;
     case 7:
         loadNumbered(greyTileImages, 9, "tile_grey_", 0, 1);
@@ -116,9 +124,9 @@ static void loadStage(int stage)
 
 void loadAssets()
 {
-    splashImage = loadImage("data/splash.png");
-    loadingBarImage = loadImage("data/loading_bar.png");
-    loadingProgressImage = loadImage("data/loading_prog.png");
+    splashImage = loadImage(dataFile("splash.png").c_str());
+    loadingBarImage = loadImage(dataFile("loading_bar.png").c_str());
+    loadingProgressImage = loadImage(dataFile("loading_prog.png").c_str());
 
     int stagesDone = 0;
     for (;;) {

@@ -3,6 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <string>
+
+// Where the pictures and sounds are read from: "data" beside the game, unless the
+// launcher names another folder (an installed game, the browser's file system).
+extern std::string dataFolder;
+// The path of one of them: dataFolder + "/" + name.
+std::string dataFile(const char* name);
+
 extern SDL_Surface* splashImage;
 extern SDL_Surface* loadingBarImage;
 extern SDL_Surface* loadingProgressImage;
