@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "collection/default_puzzles.h"
 #include "collection/puzzle_file.h"
@@ -26,8 +28,17 @@ void initCollection(PuzzleCollection& collection, char* fileName)
     collection.fileName = fileName;
     // A missing or short file still gives a whole game: what it holds of whole
     // records is kept and the rest comes from the built-in set. Nothing is
-    // written until the next save.
-    const int whole = readPuzzleFile(fileName, collection.records);
+    // written until the next save. A file that is there but cannot be read
+    // whole may hold every solve the player made: it is not replaced by what
+    // little was read, so the built-in set is played and never saved.
+    std::string why;
+    int whole = readPuzzleFile(fileName, collection.records, &why);
+    collection.fileKept = whole < 0;
+    if (collection.fileKept) {
+        std::fprintf(stderr, "delvaron: cannot read %s: %s; playing the built-in puzzles, nothing will be saved\n",
+                     fileName, why.c_str());
+        whole = 0;
+    }
     std::memcpy(reinterpret_cast<unsigned char*>(collection.records) + whole * sizeof(PuzzleRecord),
                 defaultPuzzleFile + whole * sizeof(PuzzleRecord),
                 (recordCount - whole) * sizeof(PuzzleRecord));
@@ -58,6 +69,8 @@ void initCollection(PuzzleCollection& collection, char* fileName)
 void saveCollection(PuzzleCollection& collection)
 {
     // A failed save leaves the old file as it was; the game goes on either way.
+    if (collection.fileKept)
+        return;
     writePuzzleFile(collection.fileName, collection.records);
     sync();
 }

@@ -30,12 +30,19 @@ struct PuzzleCollection {
     int32_t marqueeX;
     Board* board;
     PuzzleRecord records[recordCount];
+    // The file is there but could not be read whole: it is never saved over
+    // while this game runs, whatever is played.
+    bool fileKept;
 };
 
-// Builds the collection from the named file; keeps the pointer, not a copy.
+// Builds the collection from the named file; keeps the pointer, not a copy. A
+// missing or short file is completed from the built-in set; one that cannot be
+// read whole is reported in one line on standard error and left alone: the
+// built-in set is played and nothing is saved.
 void initCollection(PuzzleCollection& collection, char* fileName);
 
-// Writes all records back to the collection's file and flushes the file systems.
+// Writes all records back to the collection's file and flushes the file systems
+// (nothing at all when the file is kept).
 void saveCollection(PuzzleCollection& collection);
 
 // The number of solved records among the offered ones.

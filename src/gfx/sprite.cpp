@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "gfx/data_file.h"
 #include "shell/system.h"
 
 // Every screen needs its pictures: better a clear word than a crash later.
@@ -88,9 +90,10 @@ static void addPlainTwin(SDL_Surface* image, Uint32 key)
 
 SDL_Surface* loadImage(const char* path)
 {
-    SDL_Surface* loaded = IMG_Load(path);
+    std::string why;
+    SDL_Surface* loaded = readPicture(path, why);
     if (!loaded)
-        failToLoad("load", path, IMG_GetError());
+        failToLoad("load", path, why.c_str());
     SDL_Surface* converted = SDL_ConvertSurface(loaded, screen->format, SDL_HWSURFACE);
     SDL_FreeSurface(loaded);
     if (!converted)

@@ -5,6 +5,7 @@
 #include "gfx/assets.h"
 #include "gfx/sprite.h"
 #include "shell/buttons.h"
+#include "shell/progress_lock.h"
 #include "shell/system.h"
 
 // Both live until the process is replaced; the collection is too big for the stack.
@@ -13,10 +14,12 @@ static char fileName[20];
 
 int gameMain()
 {
+    // A second game on the same progress stops here, before it opens a window.
+    std::strncpy(fileName, "puzzles.dat", 12);
+    lockProgressFolder(fileName);
     initSystem();
     loadAssets();
 
-    std::strncpy(fileName, "puzzles.dat", 12);
     initCollection(collection, fileName);
     blitCentered(backdropImages[0], canvas, 160, 120);
 

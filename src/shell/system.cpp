@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,10 @@ uint32_t frameCounter = 0;
 
 void initSystem()
 {
+    // A file size limit must not kill the game in the middle of a save: with
+    // the signal ignored the write fails with EFBIG, and the save fails the
+    // ordinary way, leaving the old file.
+    std::signal(SIGXFSZ, SIG_IGN);
     const Uint32 flags = SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
     if (SDL_Init(flags) < 0) {
         // A machine without a sound card still plays, silently.

@@ -1,11 +1,14 @@
 // Every one of the 93 asset files taken away, emptied, cut in half, replaced by
-// noise and replaced by a well-formed but tiny file, one at a time, under the
-// real game and the replay runner in a copy of the game folder. An image the
-// game cannot read gives one line naming the file and exit status 1; a sound
-// only goes silent; nothing ever crashes, hangs or draws a sanitizer report.
+// noise, by a well-formed but tiny file, by a FIFO, and (pictures) by one whose
+// header claims 16000 x 16000 pixels, one at a time, under the real game and
+// the replay runner in a copy of the game folder. An image the game cannot
+// read, or of another size than the game's, gives one line naming the file and
+// exit status 1; a sound only goes silent; nothing ever crashes, hangs or
+// draws a sanitizer report.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -65,7 +68,7 @@ bool isSound(const std::string& file)
     return file.size() > 4 && file.compare(file.size() - 4, 4, ".wav") == 0;
 }
 
-enum class Damage { Missing, Empty, Truncated, Garbage, Tiny };
+enum class Damage { Missing, Empty, Truncated, Garbage, Tiny, Huge, Fifo };
 
 const char* damageName(Damage d)
 {
@@ -75,6 +78,8 @@ const char* damageName(Damage d)
     case Damage::Truncated: return "Truncated";
     case Damage::Garbage: return "Garbage";
     case Damage::Tiny: return "Tiny";
+    case Damage::Huge: return "Huge";
+    case Damage::Fifo: return "Fifo";
     }
     return "?";
 }
@@ -112,6 +117,36 @@ std::string silentWav()
     return w;
 }
 
+uint32_t bigEndian(const std::string& bytes, size_t at)
+{
+    uint32_t v = 0;
+    for (size_t i = at; i < at + 4; ++i)
+        v = v << 8 | static_cast<unsigned char>(bytes[i]);
+    return v;
+}
+
+// The width x height a PNG's header gives.
+std::string headerSize(const std::string& png)
+{
+    return std::to_string(bigEndian(png, 16)) + "x" + std::to_string(bigEndian(png, 20));
+}
+
+// A 1 x 1 picture whose header, checksum and all, claims 16000 x 16000 pixels:
+// a decoder that believed it would set out to fill 768 MB from a byte of data.
+void writeHugeHeader(const std::string& path)
+{
+    const uint8_t grey[3] = {128, 128, 128};
+    ASSERT_TRUE(writePngRgb(path.c_str(), 1, 1, grey));
+    std::string png = readWhole(path);
+    for (size_t at : {16u, 20u})
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = static_cast<char>(16000u >> (24 - 8 * i));
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    writeWhole(path, png);
+}
+
 void damage(const std::string& path, Damage d)
 {
     const std::string bytes = readWhole(path);
@@ -127,6 +162,11 @@ void damage(const std::string& path, Damage d)
             const uint8_t grey[3] = {128, 128, 128};
             ASSERT_TRUE(writePngRgb(path.c_str(), 1, 1, grey));
         }
+        break;
+    case Damage::Huge: writeHugeHeader(path); break;
+    case Damage::Fifo:
+        fs::remove(path);
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
         break;
     }
 }
@@ -239,15 +279,27 @@ TEST_P(DamagedAsset, ImageStopsTheGameWithOneLineSoundOnlyGoesSilent)
 {
     const Case c = GetParam();
     const std::string dir = copyGameFolder();
+    const std::string gameSize = headerSize(readWhole(dir + "/data/" + c.file));
     damage(dir + "/data/" + c.file, c.damage);
 
-    if (!isSound(c.file) && c.damage != Damage::Tiny) {
-        // The real game for a missing file, the runner for the others: both
-        // must stop at once, before any input is needed.
-        const GameRun run = c.damage == Damage::Missing ? runIn(dir, {DELVARON_GAME_DIR "/delvaron"}, 60)
-                                                        : replayIn(dir);
+    if (!isSound(c.file)) {
+        // The real game for a missing file or a FIFO, the runner for the
+        // others: both must stop at once, before any input is needed.
+        const bool real = c.damage == Damage::Missing || c.damage == Damage::Fifo;
+        const GameRun run = real ? runIn(dir, {DELVARON_GAME_DIR "/delvaron"}, 60) : replayIn(dir);
         EXPECT_TRUE(run.exited && run.status == 1) << describe(run);
         EXPECT_TRUE(oneLineNaming(run.err, c.file)) << describe(run);
+        if (c.damage == Damage::Tiny || c.damage == Damage::Huge) {
+            // Both sizes in the line; judged from the header alone, so the
+            // decoder never starts and never has a word to say.
+            const std::string found = c.damage == Damage::Tiny ? "1x1" : "16000x16000";
+            EXPECT_NE(run.err.find("expected " + gameSize + " pixels, the file is " + found), std::string::npos)
+                << describe(run);
+            EXPECT_EQ(linesOf(run.err).size(), 1u) << describe(run);
+        }
+        if (c.damage == Damage::Fifo) {
+            EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << describe(run);
+        }
     } else {
         const GameRun run = replayIn(dir);
         ASSERT_TRUE(run.exited && run.status == 0) << describe(run);
@@ -267,8 +319,10 @@ std::vector<Case> allCases()
 {
     std::vector<Case> cases;
     for (const std::string& f : assetFiles())
-        for (Damage d : {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::Garbage, Damage::Tiny})
-            cases.push_back({f, d});
+        for (Damage d : {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::Garbage, Damage::Tiny,
+                         Damage::Huge, Damage::Fifo})
+            if (d != Damage::Huge || !isSound(f))
+                cases.push_back({f, d});
     return cases;
 }
 

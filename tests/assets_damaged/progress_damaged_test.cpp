@@ -1,7 +1,9 @@
 // The progress file as a player's card may hold it after a mishap or a hand
-// edit: gone, empty, cut short, noise, too long, or a folder in its place.
-// The whole visit still plays, nothing is reported, and "puzzles.dat" is left
-// either as it was or as one whole file of 216800 bytes.
+// edit: gone, empty, cut short, noise, too long; or something that is no file
+// to read: a folder, a FIFO, a link to a device. The whole visit still plays,
+// and "puzzles.dat" is left either as it was or as one whole file of 216800
+// bytes. Only what is not a file to read is reported, in one line, and left
+// exactly as it was.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -47,7 +49,7 @@ std::string pattern(size_t size, uint32_t seed)
 
 struct ProgressCase {
     const char* name;
-    enum { Missing, Bytes, Folder } kind;
+    enum { Missing, Bytes, Folder, Fifo, DeviceLink } kind;
     size_t size;
 };
 
@@ -65,15 +67,31 @@ TEST_P(DamagedProgress, TheVisitPlaysAndTheFileStaysWhole)
         writeWhole(file, before);
     } else if (c.kind == ProgressCase::Folder) {
         fs::create_directory(file);
+    } else if (c.kind == ProgressCase::Fifo) {
+        ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    } else if (c.kind == ProgressCase::DeviceLink) {
+        fs::create_symlink("/dev/zero", file);
     }
+    const bool unreadable = c.kind >= ProgressCase::Folder;
     writeWhole(dir + "/visit.txt", playScript);
 
     const GameRun run = runIn(dir, {DELVARON_REPLAY, "-s", "3", "visit.txt"}, 120);
     EXPECT_TRUE(run.exited && run.status == 0) << describe(run);
-    EXPECT_TRUE(run.err.empty()) << describe(run);
+    if (unreadable) {
+        EXPECT_EQ(run.err, "delvaron: cannot read puzzles.dat: not a regular file;"
+                           " playing the built-in puzzles, nothing will be saved\n") << describe(run);
+    } else {
+        EXPECT_TRUE(run.err.empty()) << describe(run);
+    }
 
+    const fs::file_status now = fs::symlink_status(file);
     if (c.kind == ProgressCase::Folder) {
-        EXPECT_TRUE(fs::is_directory(file));
+        EXPECT_TRUE(fs::is_directory(now));
+        EXPECT_TRUE(fs::is_empty(file));
+    } else if (c.kind == ProgressCase::Fifo) {
+        EXPECT_TRUE(fs::is_fifo(now));
+    } else if (c.kind == ProgressCase::DeviceLink) {
+        EXPECT_TRUE(fs::is_symlink(now) && fs::read_symlink(file) == "/dev/zero");
     } else if (fs::exists(file)) {
         const std::string after = readWhole(file);
         EXPECT_TRUE(after == before || after.size() == fileSize) << "puzzles.dat is " << after.size() << " bytes";
@@ -94,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedProgress,
                                            ProgressCase{"OneByteShort", ProgressCase::Bytes, fileSize - 1},
                                            ProgressCase{"NoiseOfTheRightSize", ProgressCase::Bytes, fileSize},
                                            ProgressCase{"TooLong", ProgressCase::Bytes, fileSize + 4096},
-                                           ProgressCase{"AFolder", ProgressCase::Folder, 0}),
+                                           ProgressCase{"AFolder", ProgressCase::Folder, 0},
+                                           ProgressCase{"AFifo", ProgressCase::Fifo, 0},
+                                           ProgressCase{"ALinkToADevice", ProgressCase::DeviceLink, 0}),
                          [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "gfx/assets.h"
+#include "gfx/data_file.h"
 
 void writePng(const std::string& path, int w, int h, const std::vector<Rgb>& pixels)
 {
@@ -67,7 +68,11 @@ static std::vector<AssetFile> buildImageTable()
 {
     std::vector<AssetFile> table;
     int stage = -1;
-    auto add = [&](const std::string& name, SDL_Surface** handle, int w, int h) {
+    // Every picture has the size the catalogue gives it: the game takes no other.
+    auto add = [&](const std::string& name, SDL_Surface** handle) {
+        int w = 0, h = 0;
+        if (!catalogueImageSize(name + ".png", w, h))
+            std::abort();
         const int n = static_cast<int>(table.size());
         const Rgb colour{static_cast<uint8_t>(28 * (n % 8 + 1)), static_cast<uint8_t>(28 * ((n / 8) % 8 + 1)),
                          static_cast<uint8_t>(60 * (n / 64 + 1))};
@@ -77,36 +82,34 @@ static std::vector<AssetFile> buildImageTable()
         for (int i = 0; i < count; ++i) {
             char number[8];
             std::snprintf(number, sizeof number, twoDigits ? "%02d" : "%d", first + i);
-            add(stem + number, &handles[i], 4, 4);
+            add(stem + number, &handles[i]);
         }
     };
-    // Sizes that the loading screen test can tell apart on the screen: the
-    // bar sticks out 10 pixels beyond the last segment on either side.
-    add("splash", &splashImage, 320, 240);
-    add("loading_bar", &loadingBarImage, 220, 10);
-    add("loading_prog", &loadingProgressImage, 18, 8);
+    add("splash", &splashImage);
+    add("loading_bar", &loadingBarImage);
+    add("loading_prog", &loadingProgressImage);
     stage = 0;
-    add("buffer", &canvas, 320, 240);
+    add("buffer", &canvas);
     stage = 1;
     numbered("back", backdropImages, 9, 0, false);
     stage = 2;
-    add("font1", &font1, 58 * 8, 8);
-    add("font2", &font2, 58 * 8, 8);
+    add("font1", &font1);
+    add("font2", &font2);
     stage = 3;
-    add("menu_selector", &menuSelectorImage, 4, 4);
-    add("menu_bar2", &menuBar2Image, 4, 4);
-    add("menu_medal1", &menuMedal1Image, 4, 4);
-    add("menu_medal2", &menuMedal2Image, 4, 4);
-    add("menu_prev1", &menuPrev1Image, 4, 4);
-    add("menu_prev2", &menuPrev2Image, 4, 4);
-    add("menu_prev3", &menuPrev3Image, 4, 4);
-    add("menu_select1", &menuSelect1Image, 4, 4);
-    add("menu_select2", &menuSelect2Image, 4, 4);
-    add("menu_block1", &menuBlock1Image, 4, 4);
-    add("menu_block2", &menuBlock2Image, 4, 4);
-    add("steps", &stepsImage, 4, 4);
-    add("question", &questionImage, 4, 4);
-    add("menu_bar1", &menuBar1Image, 4, 4);
+    add("menu_selector", &menuSelectorImage);
+    add("menu_bar2", &menuBar2Image);
+    add("menu_medal1", &menuMedal1Image);
+    add("menu_medal2", &menuMedal2Image);
+    add("menu_prev1", &menuPrev1Image);
+    add("menu_prev2", &menuPrev2Image);
+    add("menu_prev3", &menuPrev3Image);
+    add("menu_select1", &menuSelect1Image);
+    add("menu_select2", &menuSelect2Image);
+    add("menu_block1", &menuBlock1Image);
+    add("menu_block2", &menuBlock2Image);
+    add("steps", &stepsImage);
+    add("question", &questionImage);
+    add("menu_bar1", &menuBar1Image);
     stage = 4;
     numbered("selector1_", selector1Frames, 8, 0, false);
     stage = 5;
@@ -114,8 +117,8 @@ static std::vector<AssetFile> buildImageTable()
     stage = 6;
     numbered("marker_start_", markerImages, 4, 1, false);
     numbered("marker_corner_", markerImages + 4, 4, 1, false);
-    add("marker_straight_h", &markerImages[8], 4, 4);
-    add("marker_straight_v", &markerImages[9], 4, 4);
+    add("marker_straight_h", &markerImages[8]);
+    add("marker_straight_v", &markerImages[9]);
     stage = 7;
     numbered("tile_grey_", greyTileImages, 9, 0, false);
     stage = 8;

@@ -52,13 +52,13 @@ Frame lookAtScreen()
     for (const SoundFile& file : assetSounds())
         if (*file.handle)
             frame.loadedPerStage[0] += 1;
-    // Bar (220 x 10) and segments (18 x 8) centred on y = 224: their top rows
-    // are 219 and 220, with what lies under them just above.
+    // Bar (208 x 16, columns 56 to 263) and segments (18 x 10) centred on
+    // y = 224: their top rows are 216 and 219, with what lies under them just above.
     const uint32_t segment = colourOf("data/loading_prog.png");
     bool gap = false;
     for (int i = 0; i <= 10; ++i) {
         const int x = 70 + 20 * i;
-        const bool drawn = pixelAt(screen, x, 220) == segment && pixelAt(screen, x, 219) != segment;
+        const bool drawn = pixelAt(screen, x, 219) == segment && pixelAt(screen, x, 218) != segment;
         if (drawn && gap)
             frame.strayOrMissingSegment = true;
         if (drawn && !gap)
@@ -66,7 +66,7 @@ Frame lookAtScreen()
         gap = gap || !drawn;
     }
     const uint32_t splash = colourOf("data/splash.png");
-    frame.bar = pixelAt(screen, 55, 219) == colourOf("data/loading_bar.png") && pixelAt(screen, 55, 218) == splash;
+    frame.bar = pixelAt(screen, 57, 216) == colourOf("data/loading_bar.png") && pixelAt(screen, 57, 215) == splash;
     // "PRESS START" centred at 160 in 8-pixel cells: glyphs from 116 to 203, a blank at 156..163.
     const uint32_t text = colourOf("data/font2.png");
     frame.pressStart = pixelAt(screen, 116, 221) == text && pixelAt(screen, 203, 228) == text &&

@@ -9,9 +9,9 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <csignal>
 
 #include "collection/puzzle_file.h"
+#include "shell/system.h"
 #include "puzzle_file_fixture.h"
 
 namespace {
@@ -134,7 +134,7 @@ struct FakeCalls {
     {
         injector = Injector();
         injector.fault = fault;
-        puzzleFileSeam = {fakeOpen, fakeWrite, fakeFsync, fakeClose, fakeRename};
+        puzzleFileSeam = {fakeOpen, read, fakeWrite, fakeFsync, fakeClose, fakeRename};
     }
     ~FakeCalls() { puzzleFileSeam = real; }
 };
@@ -225,7 +225,8 @@ const RealFailure realFailures[] = {
     {"a full card (file size limit)",
      [](const ScratchDir&) {},
      [] {
-         std::signal(SIGXFSZ, SIG_IGN);
+         // The game's own start-up decides what the limit's signal does.
+         initSystem();
          const rlimit limit = {100000, 100000};
          return setrlimit(RLIMIT_FSIZE, &limit) == 0;
      }},
@@ -242,6 +243,7 @@ TEST(SaveFaults, RealFailuresOfTheFileSystemLeaveTheOldFile)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            alarm(20); // a save that hangs dies of the alarm and fails the test
             if (!failure.inChild())
                 _exit(77);
             saveCollection(scene.loaded->collection);

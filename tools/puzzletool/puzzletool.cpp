@@ -51,7 +51,13 @@ bool readRecords(const char* path, std::vector<PuzzleRecord>& records, long long
         return false;
     }
     records.assign(recordCount, PuzzleRecord{});
-    records.resize(static_cast<size_t>(readPuzzleFile(path, records.data())));
+    std::string why;
+    const int whole = readPuzzleFile(path, records.data(), &why);
+    if (whole < 0) {
+        std::fprintf(stderr, "%s: cannot read the file: %s\n", path, why.c_str());
+        return false;
+    }
+    records.resize(static_cast<size_t>(whole));
     return true;
 }
 

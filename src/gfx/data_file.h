@@ -1,0 +1,21 @@
+#pragma once
+// Reading one picture or sound file of the data folder whole, safely.
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+// Reads the whole file into `bytes`. Opening never blocks (a FIFO in a file's
+// place would hold the loading screen for ever); only a regular file of at
+// most `maxBytes` is read. On failure returns false with the reason in `why`.
+bool readDataFile(const char* path, size_t maxBytes, std::vector<unsigned char>& bytes, std::string& why);
+
+// The width and height the asset catalogue gives the picture file `name`
+// (its file name, "tile_grey_3.png"); false for a name it does not hold.
+bool catalogueImageSize(const std::string& name, int& width, int& height);
+
+// Decodes the PNG picture at `path`, when its header gives the catalogue's size
+// for its file name; a name outside the catalogue is held to the largest size
+// in it. Nothing larger is ever decoded. On failure returns null with the
+// reason in `why`.
+SDL_Surface* readPicture(const char* path, std::string& why);
