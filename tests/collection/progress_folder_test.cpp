@@ -1,0 +1,346 @@
+// The files around "puzzles.dat", as a hostile tester leaves them: a progress
+// file that is there but cannot be read, strays of every kind where a save
+// puts its new file, and a progress file that is a link. Each case runs the
+// collection's real load and save on a real folder, plays a solve, and then
+// looks at every entry of every folder involved, byte for byte. Anything that
+// could block has a time limit.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "collection/default_puzzles.h"
+#include "collection/puzzle_file.h"
+#include "deadline.h"
+#include "puzzle_file_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch folder removed with everything in it, whatever that is.
+struct Folder {
+    ScratchDir scratch;
+    std::string path = scratch.path;
+    ~Folder()
+    {
+        std::error_code ignored;
+        for (const auto& e : fs::directory_iterator(path, ignored))
+            fs::remove_all(e.path(), ignored);
+    }
+    std::string at(const std::string& name) const { return path + "/" + name; }
+};
+
+std::string fingerprint(const Bytes& bytes)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char b : bytes)
+        h = (h ^ b) * 1099511628211ull;
+    std::ostringstream out;
+    out << bytes.size() << " bytes #" << std::hex << h;
+    return out.str();
+}
+
+// Every entry of a folder, without following anything: a file's size and a
+// fingerprint of its bytes, a link's text, a FIFO, a folder's own entries.
+std::map<std::string, std::string> contents(const std::string& dir)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const fs::file_status st = e.symlink_status();
+        std::string what;
+        if (fs::is_symlink(st)) {
+            what = "link to " + fs::read_symlink(e.path()).string();
+        } else if (fs::is_regular_file(st)) {
+            what = "file of " + fingerprint(readBytes(e.path().string()));
+        } else if (fs::is_fifo(st)) {
+            what = "fifo";
+        } else if (fs::is_directory(st)) {
+            what = "folder {";
+            for (const auto& [name, inside] : contents(e.path().string()))
+                what += " " + name + ": " + inside + ";";
+            what += " }";
+        } else {
+            what = "something else";
+        }
+        out[e.path().filename().string()] = what;
+    }
+    return out;
+}
+
+const Bytes builtIn(defaultPuzzleFile, defaultPuzzleFile + puzzleFileSize);
+
+// What the play screen writes when puzzle 1 is solved in 9 steps.
+void solveFirstPuzzle(PuzzleCollection& collection)
+{
+    PuzzleRecord& r = collection.records[0];
+    r.solved = 1;
+    r.score = 9;
+    r.record = 9;
+}
+
+// Calls the seam makes fail, as a card or a user without rights would.
+struct Refusals {
+    bool refuseReadOpen = false; // opening puzzles.dat for reading: EACCES
+    int readErrorAfter = -1;     // reads that go through before EIO; -1: none
+};
+Refusals refusals;
+
+int refusingOpen(const char* path, int flags, mode_t mode)
+{
+    const std::string name = fs::path(path).filename().string();
+    if (refusals.refuseReadOpen && name == "puzzles.dat" && (flags & O_ACCMODE) == O_RDONLY) {
+        errno = EACCES;
+        return -1;
+    }
+    return open(path, flags, mode);
+}
+
+ssize_t failingRead(int fd, void* bytes, size_t size)
+{
+    if (refusals.readErrorAfter == 0) {
+        errno = EIO;
+        return -1;
+    }
+    if (refusals.readErrorAfter > 0) {
+        refusals.readErrorAfter -= 1;
+        size = size < 4096 ? size : 4096;
+    }
+    return read(fd, bytes, size);
+}
+
+struct SeamInPlace {
+    PuzzleFileSeam real = puzzleFileSeam;
+    explicit SeamInPlace(const Refusals& r)
+    {
+        refusals = r;
+        puzzleFileSeam.open = refusingOpen;
+        puzzleFileSeam.read = failingRead;
+    }
+    ~SeamInPlace() { puzzleFileSeam = real; }
+};
+
+struct UnreadableCase {
+    const char* name;
+    void (*prepare)(const Folder& dir); // leaves "puzzles.dat" in that state
+    Refusals refusals;                  // what the system refuses besides
+    const char* why;                    // the reason the one line gives
+    bool readableLater;                 // with the refusals gone, the file reads whole
+};
+
+const UnreadableCase unreadableCases[] = {
+    // Root reads a file of mode 000 all the same; the seam refuses as the
+    // system refuses every other user.
+    {"no read permission",
+     [](const Folder& d) { writeBytes(d.at("puzzles.dat"), noiseFile(31)); chmod(d.at("puzzles.dat").c_str(), 0); },
+     {geteuid() == 0, -1}, "Permission denied", true},
+    {"a read error part-way",
+     [](const Folder& d) { writeBytes(d.at("puzzles.dat"), noiseFile(32)); }, {false, 2}, "Input/output error", true},
+    {"a FIFO", [](const Folder& d) { mkfifo(d.at("puzzles.dat").c_str(), 0644); }, {}, "not a regular file", false},
+    {"a link to a device", [](const Folder& d) { symlink("/dev/zero", d.at("puzzles.dat").c_str()); }, {},
+     "not a regular file", false},
+    {"a folder with a file in it",
+     [](const Folder& d) {
+         mkdir(d.at("puzzles.dat").c_str(), 0755);
+         writeBytes(d.at("puzzles.dat/inside"), noiseFile(33));
+     },
+     {}, "not a regular file", false},
+    {"a link to itself", [](const Folder& d) { symlink("puzzles.dat", d.at("puzzles.dat").c_str()); }, {},
+     "Too many levels of symbolic links", false},
+};
+
+} // namespace
+
+TEST(ProgressFolder, AFileThatCannotBeReadWholeIsNamedPlayedAroundAndNeverSavedOver)
+{
+    for (const UnreadableCase& c : unreadableCases) {
+        SCOPED_TRACE(c.name);
+        const Deadline deadline(20);
+        Folder dir;
+        c.prepare(dir);
+        const std::map<std::string, std::string> before = contents(dir.path);
+        const Bytes onCard = c.readableLater ? readBytes(dir.at("puzzles.dat")) : Bytes();
+        {
+            SeamInPlace seam(c.refusals);
+            ::testing::internal::CaptureStderr();
+            const auto loaded = loadCollection(dir.at("puzzles.dat"));
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(said, "delvaron: cannot read " + dir.at("puzzles.dat") + ": " + c.why
+                                + "; playing the built-in puzzles, nothing will be saved\n");
+            EXPECT_TRUE(bytesOf(loaded->collection) == builtIn) << "not a record of what little was read";
+
+            // Two solves: neither may save anything over the player's file.
+            solveFirstPuzzle(loaded->collection);
+            saveCollection(loaded->collection);
+            loaded->collection.records[1].solved = 1;
+            saveCollection(loaded->collection);
+        }
+        EXPECT_EQ(contents(dir.path), before);
+
+        // The next start tries the file again.
+        if (c.readableLater) {
+            chmod(dir.at("puzzles.dat").c_str(), 0644);
+            EXPECT_TRUE(bytesOf(loadCollection(dir.at("puzzles.dat"))->collection) == onCard);
+        }
+    }
+}
+
+namespace {
+
+struct StrayCase {
+    const char* name;
+    // Leaves the stray "puzzles.dat.new" beside a whole "puzzles.dat"; `outside`
+    // is a folder of the player's elsewhere.
+    void (*prepare)(const Folder& dir, const Folder& outside);
+    bool removed; // a leftover of our own, which the save cleans up
+};
+
+const StrayCase strayCases[] = {
+    {"a link to a file of the player's elsewhere",
+     [](const Folder& d, const Folder& o) {
+         writeBytes(o.at("notes.txt"), Bytes(5000, 'n'));
+         symlink(o.at("notes.txt").c_str(), d.at("puzzles.dat.new").c_str());
+     },
+     false},
+    {"a second name of puzzles.dat",
+     [](const Folder& d, const Folder&) { link(d.at("puzzles.dat").c_str(), d.at("puzzles.dat.new").c_str()); }, false},
+    {"a FIFO", [](const Folder& d, const Folder&) { mkfifo(d.at("puzzles.dat.new").c_str(), 0644); }, false},
+    {"a folder with a file in it",
+     [](const Folder& d, const Folder&) {
+         mkdir(d.at("puzzles.dat.new").c_str(), 0755);
+         writeBytes(d.at("puzzles.dat.new/inside"), Bytes(10, 'i'));
+     },
+     false},
+    {"a link to nothing",
+     [](const Folder& d, const Folder& o) { symlink(o.at("absent").c_str(), d.at("puzzles.dat.new").c_str()); }, false},
+    {"the leftover of a save cut short",
+     [](const Folder& d, const Folder&) { writeBytes(d.at("puzzles.dat.new"), Bytes(1084 * 3 + 17, 0xEE)); }, true},
+};
+
+} // namespace
+
+TEST(ProgressFolder, AStrayNewFileNeitherBlocksNorRedirectsTheSave)
+{
+    for (const StrayCase& c : strayCases) {
+        SCOPED_TRACE(c.name);
+        const Deadline deadline(20);
+        Folder dir, outside;
+        const Bytes old = noiseFile(41);
+        writeBytes(dir.at("puzzles.dat"), old);
+        c.prepare(dir, outside);
+        std::map<std::string, std::string> expected = contents(dir.path);
+        const std::map<std::string, std::string> outsideBefore = contents(outside.path);
+
+        const auto loaded = loadCollection(dir.at("puzzles.dat"));
+        EXPECT_TRUE(bytesOf(loaded->collection) == old) << "the start reads only puzzles.dat";
+        solveFirstPuzzle(loaded->collection);
+        saveCollection(loaded->collection);
+
+        const Bytes saved = bytesOf(loaded->collection);
+        EXPECT_TRUE(readBytes(dir.at("puzzles.dat")) == saved);
+        expected["puzzles.dat"] = "file of " + fingerprint(saved);
+        if (c.removed)
+            expected.erase("puzzles.dat.new");
+        // A second name of the old file keeps the old bytes: the save wrote
+        // none of its own through it.
+        EXPECT_EQ(contents(dir.path), expected);
+        EXPECT_EQ(contents(outside.path), outsideBefore);
+    }
+}
+
+TEST(ProgressFolder, ALeftoverUnderAnotherOfOurNamesIsRemovedByTheNextSave)
+{
+    Folder dir;
+    writeBytes(dir.at("puzzles.dat"), noiseFile(42));
+    writeBytes(dir.at("puzzles.dat.new-4242-0"), Bytes(700, 0xEE));
+    writeBytes(dir.at("puzzles.dat.newer"), Bytes(10, 'p')); // the player's, whatever it is
+    const auto loaded = loadCollection(dir.at("puzzles.dat"));
+    solveFirstPuzzle(loaded->collection);
+    saveCollection(loaded->collection);
+    const std::map<std::string, std::string> expected = {
+        {"puzzles.dat", "file of " + fingerprint(bytesOf(loaded->collection))},
+        {"puzzles.dat.newer", "file of " + fingerprint(Bytes(10, 'p'))},
+    };
+    EXPECT_EQ(contents(dir.path), expected);
+}
+
+namespace {
+
+struct LinkCase {
+    const char* name;
+    // Makes "puzzles.dat" in `dir` a link; returns the file it leads to.
+    std::string (*prepare)(const Folder& dir, const Folder& outside);
+    bool targetThere; // the file it leads to exists before the first save
+};
+
+const LinkCase linkCases[] = {
+    {"a relative link into a folder of its own",
+     [](const Folder& d, const Folder&) {
+         mkdir(d.at("saves").c_str(), 0755);
+         writeBytes(d.at("saves/progress.dat"), noiseFile(51));
+         symlink("saves/progress.dat", d.at("puzzles.dat").c_str());
+         return d.at("saves/progress.dat");
+     },
+     true},
+    {"a link to another folder",
+     [](const Folder& d, const Folder& o) {
+         writeBytes(o.at("progress.dat"), noiseFile(52));
+         symlink(o.at("progress.dat").c_str(), d.at("puzzles.dat").c_str());
+         return o.at("progress.dat");
+     },
+     true},
+    {"a chain of two links",
+     [](const Folder& d, const Folder& o) {
+         writeBytes(o.at("progress.dat"), noiseFile(53));
+         symlink("progress.dat", o.at("current").c_str());
+         symlink(o.at("current").c_str(), d.at("puzzles.dat").c_str());
+         return o.at("progress.dat");
+     },
+     true},
+    {"a link to a file not made yet",
+     [](const Folder& d, const Folder& o) {
+         symlink(o.at("progress.dat").c_str(), d.at("puzzles.dat").c_str());
+         return o.at("progress.dat");
+     },
+     false},
+};
+
+} // namespace
+
+TEST(ProgressFolder, ALinkedProgressFileIsSavedWhereItLeadsAndTheLinkStays)
+{
+    for (const LinkCase& c : linkCases) {
+        SCOPED_TRACE(c.name);
+        const Deadline deadline(20);
+        Folder dir, outside;
+        const std::string target = c.prepare(dir, outside);
+        const Bytes old = c.targetThere ? readBytes(target) : builtIn;
+        std::map<std::string, std::string> expectedHere = contents(dir.path);
+        std::map<std::string, std::string> expectedOutside = contents(outside.path);
+
+        const auto loaded = loadCollection(dir.at("puzzles.dat"));
+        EXPECT_TRUE(bytesOf(loaded->collection) == old);
+        solveFirstPuzzle(loaded->collection);
+        saveCollection(loaded->collection);
+
+        const Bytes saved = bytesOf(loaded->collection);
+        EXPECT_TRUE(readBytes(target) == saved);
+        const std::string file = "file of " + fingerprint(saved);
+        const fs::path t(target);
+        if (t.parent_path() == fs::path(outside.path))
+            expectedOutside[t.filename().string()] = file;
+        else
+            expectedHere["saves"] = "folder { progress.dat: " + file + "; }";
+        EXPECT_EQ(contents(dir.path), expectedHere);
+        EXPECT_EQ(contents(outside.path), expectedOutside);
+        EXPECT_EQ(puzzleFileFolder(dir.at("puzzles.dat").c_str()), t.parent_path().string());
+    }
+}
