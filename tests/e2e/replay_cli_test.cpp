@@ -1,6 +1,7 @@
 // The replay runner as a program: its exit status, its messages and its pictures.
 #include <gtest/gtest.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -19,7 +20,8 @@ struct Outcome {
 Outcome runReplayProgram(const std::string& arguments)
 {
     Outcome outcome;
-    const std::string command = std::string(DELVARON_REPLAY) + " " + arguments + " 2>&1";
+    // Under a time limit: a runner that blocks on its script fails the test (status 124).
+    const std::string command = "timeout 60 " + std::string(DELVARON_REPLAY) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return outcome;
@@ -34,7 +36,7 @@ Outcome runReplayProgram(const std::string& arguments)
 
 void writeFile(const std::string& path, const std::string& text)
 {
-    std::ofstream(path) << text;
+    std::ofstream(path, std::ios::binary) << text;
 }
 
 bool exists(const std::string& path)
@@ -90,5 +92,81 @@ TEST(ReplayProgram, ReportsWhenTheGameLeavesBeforeTheScriptEnds)
     const Outcome outcome = runReplayProgram("-C " + folder.dir + " - < " + script);
     EXPECT_EQ(outcome.status, 0) << outcome.output;
     EXPECT_EQ(outcome.output, "the game left after frame 11, at script line 3\n");
+    std::remove(script.c_str());
+}
+
+namespace {
+
+// A script the runner must refuse with one message and status 2, running nothing.
+struct RefusedScript {
+    const char* name;
+    // Sets the script up in `dir`; returns the runner's script argument.
+    std::string (*prepare)(const std::string& dir);
+    // The message after "delvaron-replay: ", with SCRIPT for the argument.
+    const char* message;
+};
+
+const std::string wordOf40 = "JUMPJUMPJUMPJUMPJUMPJUMPJUMPJUMPJUMPJUMP";
+
+const RefusedScript refusedScripts[] = {
+    {"a folder", [](const std::string& d) { mkdir((d + "/s").c_str(), 0755); return d + "/s"; },
+     "cannot read the script SCRIPT: not a regular file"},
+    {"a device without end", [](const std::string&) { return std::string("/dev/zero"); },
+     "cannot read the script SCRIPT: not a regular file"},
+    {"a FIFO nobody writes to", [](const std::string& d) { mkfifo((d + "/s").c_str(), 0644); return d + "/s"; },
+     "cannot read the script SCRIPT: not a regular file"},
+    {"a file over 1 MB",
+     [](const std::string& d) { writeFile(d + "/s", std::string((1 << 20) + 1, '\n')); return d + "/s"; },
+     "the script SCRIPT is larger than 1 MB"},
+    {"standard input without end", [](const std::string&) { return std::string("- < /dev/zero"); },
+     "the script SCRIPT is larger than 1 MB"},
+    {"a NUL inside a line",
+     [](const std::string& d) { writeFile(d + "/s", std::string("release 9\nhold B\0 2\n", 19)); return d + "/s"; },
+     "SCRIPT:2: a control byte (0x00) in the line; a script is plain text"},
+    {"a control byte in a comment",
+     [](const std::string& d) { writeFile(d + "/s", "release 9 # ring\a\nhold START\n"); return d + "/s"; },
+     "SCRIPT:1: a control byte (0x07) in the line; a script is plain text"},
+    {"a word of 100 000 characters",
+     [](const std::string& d) {
+         std::string word;
+         while (word.size() < 100000)
+             word += wordOf40;
+         writeFile(d + "/s", "release 9\nhold START " + word + "\n");
+         return d + "/s";
+     },
+     "SCRIPT:2: unknown button 'JUMPJUMPJUMPJUMPJUMPJUMPJUMPJUMPJUMPJUMP...' (buttons: UP DOWN LEFT RIGHT"
+     " UPLEFT UPRIGHT DOWNLEFT DOWNRIGHT A B X Y L R START SELECT VOLUP VOLDOWN CLICK)"},
+};
+
+} // namespace
+
+TEST(ReplayProgram, RefusesAScriptThatIsNoPageOfTextWithOneMessageAndStatusTwo)
+{
+    for (const RefusedScript& c : refusedScripts) {
+        SCOPED_TRACE(c.name);
+        GameFolder folder;
+        const std::vector<unsigned char> before = folder.bytes();
+        const std::string argument = c.prepare(folder.dir);
+        const std::string script = argument.compare(0, 1, "-") == 0 ? "<stdin>" : argument;
+        std::string message = c.message;
+        message.replace(message.find("SCRIPT"), 6, script);
+
+        const Outcome outcome = runReplayProgram("-C " + folder.dir + " " + argument);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.output, "delvaron-replay: " + message + "\n");
+        EXPECT_TRUE(folder.bytes() == before);
+        std::remove((folder.dir + "/s").c_str());
+        rmdir((folder.dir + "/s").c_str());
+    }
+}
+
+TEST(ReplayProgram, TabsAndCrlfLineEndsAreOrdinaryText)
+{
+    GameFolder folder;
+    const std::string script = folder.dir + "/crlf.txt";
+    writeFile(script, "release\t9\r\nhold START\r\nrelease 2 # in the menu\r\n");
+    const Outcome outcome = runReplayProgram("-C " + folder.dir + " " + script);
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_EQ(outcome.output, "the script ended after frame 13\n");
     std::remove(script.c_str());
 }

@@ -1,6 +1,8 @@
 // Any text as a replay script. The parser either accepts it, and then every
 // step is one the runner can play and the script reads back the same when
-// written out again, or refuses it with one message "NAME:LINE: what".
+// written out again, or refuses it with one message "NAME:LINE: what" that
+// quotes no more than 40 characters of a word. A control byte other than a
+// tab or a carriage return is always refused.
 #include <strings.h>
 
 #include <cstdint>
@@ -53,7 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             || error.compare(digits, 2, ": ") != 0 || error.size() <= digits + 2
             || error.find('\n') != std::string::npos)
             fail("a refusal without the form NAME:LINE: what: " + error);
+        // The longest message, the unknown button, is under 200 characters
+        // with its word cut to 40.
+        if (error.size() > 256)
+            fail("a refusal of " + std::to_string(error.size()) + " characters echoes too much");
         return 0;
+    }
+    for (char ch : text) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F)
+            fail("a script with a control byte was accepted");
     }
 
     int lastLine = 0;

@@ -4,6 +4,9 @@
 //   fuzz_seeds text DIR [FILE]      the built-in puzzles in the puzzle text, one
 //                                   seed each and all together, and FILE whole
 //   fuzz_seeds fenced DIR FILE...   every fenced block of the Markdown FILEs
+//   fuzz_seeds script DIR FILE...   the fenced blocks, and scripts that are no
+//                                   plain text: control bytes, a runaway word,
+//                                   tabs and CRLF line ends
 // Identical seeds are written once.
 #include <cstdio>
 #include <fstream>
@@ -91,12 +94,24 @@ void fenced(const std::string& dir, const std::string& path)
     }
 }
 
+// Scripts a runner must refuse, or take, for what their bytes are.
+void hostileScripts(const std::string& dir)
+{
+    seed(dir, "nul-in-a-line.txt", std::string("release 9\nhold B\0 2\n", 19));
+    seed(dir, "bell-in-a-comment.txt", "release 9 # ring\a\nhold START\n");
+    seed(dir, "delete-byte.txt", "hold START\x7f\n");
+    seed(dir, "runaway-word.txt", "release 9\nhold START " + std::string(5000, 'J') + "\n");
+    seed(dir, "runaway-count.txt", "release " + std::string(3000, '9') + "\n");
+    seed(dir, "long-utf8-word.txt", "hold " + std::string(60, 'A') + "\xC3\xA9\xC3\xA9 B\n");
+    seed(dir, "tabs-and-crlf.txt", "release\t9\r\nhold START\r\nrelease 2\r\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: fuzz_seeds records|text|fenced DIR [FILE...]\n");
+        std::fprintf(stderr, "usage: fuzz_seeds records|text|fenced|script DIR [FILE...]\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -106,11 +121,13 @@ int main(int argc, char** argv)
             records(dir);
         else if (mode == "text")
             text(dir, argc > 3 ? argv[3] : nullptr);
-        else if (mode == "fenced")
+        else if (mode == "fenced" || mode == "script")
             for (int i = 3; i < argc; ++i)
                 fenced(dir, argv[i]);
         else
             throw std::runtime_error("unknown mode " + mode);
+        if (mode == "script")
+            hostileScripts(dir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
         return 1;

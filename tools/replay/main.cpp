@@ -1,10 +1,13 @@
 // delvaron-replay: plays the real game headless from a script of held buttons.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <string>
 
 #include "replay.h"
 
@@ -21,12 +24,56 @@ static int usage(const char* message)
     return 2;
 }
 
-static bool readAll(std::istream& in, std::string& text)
+// A script is a page of text; anything longer is a mistake (or /dev/zero).
+static const size_t maxScriptBytes = 1u << 20;
+
+// Reads at most one byte more than a script may have; false on a read error.
+static bool readBounded(int fd, std::string& text)
 {
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return !in.bad();
+    text.assign(maxScriptBytes + 1, '\0');
+    size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = read(fd, &text[got], text.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+    return true;
+}
+
+// Reads the script, from standard input or from a regular file (opened
+// without blocking, so a FIFO cannot hold the runner); false after one message.
+static bool readScript(const char* path, bool fromStdin, std::string& text)
+{
+    const char* why = nullptr;
+    int fd = 0;
+    if (!fromStdin) {
+        fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat st;
+        if (fd < 0)
+            why = std::strerror(errno);
+        else if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+            why = "not a regular file";
+    }
+    if (!why && !readBounded(fd, text))
+        why = std::strerror(errno);
+    if (fd > 0)
+        close(fd);
+    const char* name = fromStdin ? "<stdin>" : path;
+    if (why) {
+        std::fprintf(stderr, "delvaron-replay: cannot read the script %s: %s\n", name, why);
+        return false;
+    }
+    if (text.size() > maxScriptBytes) {
+        std::fprintf(stderr, "delvaron-replay: the script %s is larger than 1 MB\n", name);
+        return false;
+    }
+    return true;
 }
 
 int main(int argc, char** argv)
@@ -69,15 +116,8 @@ int main(int argc, char** argv)
 
     std::string text;
     const bool fromStdin = !std::strcmp(scriptPath, "-");
-    if (fromStdin) {
-        readAll(std::cin, text);
-    } else {
-        std::ifstream file(scriptPath, std::ios::binary);
-        if (!file || !readAll(file, text)) {
-            std::fprintf(stderr, "delvaron-replay: cannot read the script %s\n", scriptPath);
-            return 2;
-        }
-    }
+    if (!readScript(scriptPath, fromStdin, text))
+        return 2;
 
     ReplayScript script;
     std::string error;

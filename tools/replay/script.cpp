@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -30,6 +31,32 @@ static bool parseFrames(const std::string& word, int& frames)
     return true;
 }
 
+// A word of the script as a message quotes it: at most 40 characters (cut on
+// a character boundary), so that a runaway word is not echoed back whole.
+static std::string quoted(const std::string& word)
+{
+    const size_t most = 40;
+    if (word.size() <= most)
+        return "'" + word + "'";
+    size_t cut = most;
+    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80)
+        cut -= 1;
+    return "'" + word.substr(0, cut) + "...'";
+}
+
+// The first byte of a line that has no place in a text script: a control byte
+// other than the tab and the carriage return of a CRLF line end. Returns -1
+// when there is none.
+static int controlByte(const std::string& line)
+{
+    for (char ch : line) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        if ((b < 0x20 && b != '\t' && b != '\r') || b == 0x7F)
+            return b;
+    }
+    return -1;
+}
+
 static bool isNumber(const std::string& word)
 {
     return !word.empty() && (word[0] == '-' || word[0] == '+' || (word[0] >= '0' && word[0] <= '9'));
@@ -52,24 +79,24 @@ static std::string parseLine(const std::vector<std::string>& words, int line, Re
 
     const bool isHold = strcasecmp(command.c_str(), "hold") == 0;
     if (!isHold && strcasecmp(command.c_str(), "release") != 0)
-        return "unknown command '" + command + "' (expected hold, release or shot)";
+        return "unknown command " + quoted(command) + " (expected hold, release or shot)";
 
     size_t buttonsEnd = words.size();
     if (words.size() > 1 && isNumber(words.back())) {
         if (!parseFrames(words.back(), step.frames))
-            return "frame count '" + words.back() + "' is not a whole number from 1 to "
+            return "frame count " + quoted(words.back()) + " is not a whole number from 1 to "
                 + std::to_string(maxFrames);
         buttonsEnd -= 1;
     }
     if (!isHold && buttonsEnd > 1)
-        return "release takes only a frame count, not '" + words[1] + "'";
+        return "release takes only a frame count, not " + quoted(words[1]);
     if (isHold && buttonsEnd == 1)
         return "hold needs at least one button (release holds none)";
     for (size_t i = 1; i < buttonsEnd; ++i) {
         const int n = buttonByName(words[i].c_str());
         if (n < 0)
-            return "unknown button '" + words[i]
-                + "' (buttons: UP DOWN LEFT RIGHT UPLEFT UPRIGHT DOWNLEFT DOWNRIGHT"
+            return "unknown button " + quoted(words[i])
+                + " (buttons: UP DOWN LEFT RIGHT UPLEFT UPRIGHT DOWNLEFT DOWNRIGHT"
                   " A B X Y L R START SELECT VOLUP VOLDOWN CLICK)";
         step.held |= 1u << n;
     }
@@ -87,6 +114,14 @@ bool parseScript(const std::string& text, const std::string& name, ReplayScript&
     int line = 0;
     while (std::getline(lines, content)) {
         line += 1;
+        const int control = controlByte(content);
+        if (control >= 0) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", control);
+            error = name + ":" + std::to_string(line) + ": a control byte (" + hex + ") in the line;"
+                " a script is plain text";
+            return false;
+        }
         const size_t hash = content.find('#');
         if (hash != std::string::npos)
             content.erase(hash);
