@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "gfx/data_file.h"
+
 namespace {
 
 std::vector<std::string> imageNames()
@@ -104,6 +106,11 @@ TEST(AssetFiles, EveryImageExistsWithTheSizeOfItsPlace)
         EXPECT_LE(p.w, rule->maxW) << name;
         EXPECT_GE(p.h, rule->minH) << name;
         EXPECT_LE(p.h, rule->maxH) << name;
+        // The game takes a picture only at the size its catalogue gives.
+        int w = 0, h = 0;
+        ASSERT_TRUE(catalogueImageSize(name, w, h)) << name << " is not in the game's catalogue";
+        EXPECT_EQ(p.w, w) << name;
+        EXPECT_EQ(p.h, h) << name;
     }
 }
 
