@@ -3,7 +3,13 @@
 // what lands in "puzzles.dat", and every way out of the game.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -413,3 +419,42 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"XWhileDrawingAPath", xWhileDrawing},
         Ending{"XInTheFailureDialog", xInTheFailureDialog}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.what); });
+
+TEST(GameEndToEnd, ASaveStoppedByAFileSizeLimitLeavesTheOldFileAndTheMenuFollows)
+{
+    GameFolder folder;
+    const std::vector<unsigned char> before = folder.bytes();
+    PlayScript script;
+    script.leaveLoadingScreen();
+    script.release();
+    script.startPuzzle();
+    Point cursor{0, 0};
+    script.drawAndCommit(cursor, shortestPath(folder.record(0)));
+    script.release(1500);
+
+    // In a child, so that the limit stays there; what the limit's signal does
+    // is the game's own start-up to decide. Its verdict is its exit status.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(60);
+        const rlimit limit = {100000, 100000};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(3);
+        Watcher watch{folder, {}, {}};
+        const ReplayResult result = play(folder, script, watch.observer());
+        const std::vector<uint32_t> wellDone = watch.wellDoneFrames();
+        const bool menuFollows = wellDone.size() == 1 && watch.frames[wellDone[0] + 2].menu;
+        _exit(result.status == 0 && !result.gameLeft && menuFollows ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the game was ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no limit could be set; 4: the game did not go on to the menu";
+    EXPECT_TRUE(folder.bytes() == before);
+    std::vector<std::string> entries;
+    for (const auto& e : std::filesystem::directory_iterator(folder.dir))
+        entries.push_back(e.path().filename().string());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"data", "puzzles.dat"})) << "the cut-off new file is removed";
+}
