@@ -29,7 +29,7 @@ void lockProgressFolder(const char* fileName)
     const std::string folder = puzzleFileFolder(fileName);
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return; // a folder that cannot be opened cannot be saved into either
+        return; // a folder without read permission: the game plays unguarded
     struct stat st;
     if (fstat(fd, &st) != 0) {
         close(fd);
