@@ -2,7 +2,10 @@
 // problem and names the record, show and solve print what they promise.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,6 +104,41 @@ TEST(PuzzletoolShowAndSolve, PrintThePuzzleAndAShortestPath)
     EXPECT_EQ(none.output.find("puzzle 2: no path solves it"), 0u) << none.output;
 
     EXPECT_EQ(runPuzzletool("show " + path + " 201").status, 1);
+}
+
+// The build keeps the offered set designed: the shipped text with puzzle
+// 41's board replaced by puzzle 31's is refused, naming the block's line,
+// the puzzle and the rule, and no file is written.
+TEST(PuzzletoolBuild, RefusesASetThatBreaksARuleOnThePuzzlesLine)
+{
+    std::ifstream in(std::string(DELVARON_SOURCE_DIR) + "/content/puzzles.txt");
+    std::stringstream read;
+    read << in.rdbuf();
+    const std::string text = read.str();
+    auto blockAt = [&](int n) { return text.find("\npuzzle " + std::to_string(n) + " par ") + 1; };
+    auto boardOf = [&](int n) {
+        const size_t start = text.find('\n', blockAt(n)) + 1;
+        return text.substr(start, text.find("\n\n", start) + 1 - start);
+    };
+    const size_t at41 = blockAt(41);
+    const std::string header31 = text.substr(blockAt(31), text.find('\n', blockAt(31)) - blockAt(31));
+    const std::string par31 = header31.substr(header31.rfind(' ') + 1);
+    const size_t end41 = text.find("\n\n", at41) + 1;
+    const std::string edited = text.substr(0, at41) + "puzzle 41 par " + par31 + "\n" + boardOf(31) + text.substr(end41);
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at41), '\n'));
+
+    const std::string source = fixturePath("edited.txt");
+    std::ofstream(source) << edited;
+    const std::string out = fixturePath("edited.dat");
+    std::filesystem::remove(out);
+    const ToolRun run = runPuzzletool("build " + source + " " + out);
+    EXPECT_EQ(run.status, 1);
+    const std::string expected = source + ":" + std::to_string(line) + ": puzzle 41 is a near-duplicate of puzzle 31";
+    EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    std::ofstream(source) << text;
+    EXPECT_EQ(runPuzzletool("build " + source + " " + out).status, 0);
 }
 
 } // namespace
