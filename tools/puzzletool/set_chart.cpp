@@ -114,12 +114,16 @@ bool writeSetChart(const char* path, const std::vector<PuzzleFigures>& offered)
             const PuzzleFigures& f = offered[i];
             const bool isGate = i % 3 == 2;
             if (panel == 0) {
-                const int y = bottom - static_cast<int>(std::lround(f.difficulty / topDifficulty * panelHeight));
-                if (i > 0) {
-                    const int py = bottom - static_cast<int>(std::lround(offered[i - 1].difficulty / topDifficulty * panelHeight));
-                    line(c, xOf(i - 1), py, xOf(i), y, rule);
-                }
-                box(c, xOf(i) - 2, y - 2, xOf(i) + 2, y + 2, isGate ? gate : ordinary);
+                // The line through the points first, the points over it.
+                auto yOf = [&](int k) {
+                    return bottom - static_cast<int>(std::lround(offered[k].difficulty / topDifficulty * panelHeight));
+                };
+                if (i + 1 < n)
+                    line(c, xOf(i), yOf(i), xOf(i + 1), yOf(i + 1), rule);
+                if (i > 0)
+                    box(c, xOf(i - 1) - 2, yOf(i - 1) - 2, xOf(i - 1) + 2, yOf(i - 1) + 2, (i - 1) % 3 == 2 ? gate : ordinary);
+                if (i + 1 == n)
+                    box(c, xOf(i) - 2, yOf(i) - 2, xOf(i) + 2, yOf(i) + 2, isGate ? gate : ordinary);
             } else if (panel == 1) {
                 const int y = bottom - f.par * panelHeight / topPar;
                 box(c, xOf(i) - 3, y, xOf(i) + 3, bottom - 1, isGate ? gate : parColour);
