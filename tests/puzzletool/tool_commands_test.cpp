@@ -71,6 +71,38 @@ TEST(PuzzletoolCheck, EveryKindOfProblemGetsOneLineNamingItsRecord)
                               p + "record 12: its RECORD of 1 steps is below the shortest solution of 2 steps\n");
 }
 
+TEST(PuzzletoolCheck, WithSetAlsoHoldsTheOfferedPuzzlesToTheSetsRules)
+{
+    const std::string copies = writeFixture("copies.dat", smallSet());
+    const ToolRun run = runPuzzletool("check --set " + copies);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output.find(copies + ": puzzle 2 is a near-duplicate of puzzle 1: "), 0u) << run.output;
+
+    const std::string shipped = std::string(DELVARON_BINARY_DIR) + "/content/puzzles.dat";
+    const ToolRun good = runPuzzletool("check --set " + shipped);
+    EXPECT_EQ(good.status, 0) << good.output;
+    EXPECT_EQ(good.output.find(shipped + ": 200 records, all valid; the 70 offered puzzles are solvable and keep "
+                                         "the set's rules\ndifficulty by ten:"),
+              0u)
+        << good.output;
+}
+
+TEST(PuzzletoolReport, PrintsEveryOfferedPuzzleAndDrawsTheChart)
+{
+    const std::string shipped = std::string(DELVARON_BINARY_DIR) + "/content/puzzles.dat";
+    const std::string chart = fixturePath("curve.png");
+    std::filesystem::remove(chart);
+    const ToolRun run = runPuzzletool("report " + shipped + " " + chart);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1 + 70 + 1 + 1) << run.output;
+    EXPECT_NE(run.output.find("\n  70 "), std::string::npos);
+    EXPECT_NE(run.output.find("the offered puzzles keep every rule of the set\n"), std::string::npos);
+    std::ifstream png(chart, std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
 TEST(PuzzletoolCheck, WrongSizeIsReported)
 {
     const std::vector<PuzzleRecord> records = smallSet();
