@@ -93,6 +93,13 @@ TEST(Measures, NearDuplicatesAreMirroredOrPaddedCopies)
         measurePuzzle(board("+++++++++\n+XX.XXXX+\n+XXX....+\n+X..XXXX+\n+XXXXXXX+\n+++++++++\n"), 0);
     EXPECT_TRUE(nearDuplicates(recross, mirrored));
     EXPECT_TRUE(nearDuplicates(recross, padded));
+    // The flipped tiles span 3x3 of both boards: the padded one leaves one more column and row aside.
+    EXPECT_EQ(recross.spanWidth, 3);
+    EXPECT_EQ(recross.spanHeight, 3);
+    EXPECT_EQ(padded.spanWidth, 3);
+    EXPECT_EQ(padded.spanHeight, 3);
+    EXPECT_EQ(padded.innerWidth - padded.spanWidth, 4);
+    EXPECT_EQ(padded.innerHeight - padded.spanHeight, 1);
     EXPECT_FALSE(nearDuplicates(recross, measurePuzzle(board(cases[3].rows), 0)));
     // The same cells flipped for another reason are another puzzle.
     PuzzleFigures otherIdeas = recross;

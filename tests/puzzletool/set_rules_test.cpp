@@ -103,6 +103,13 @@ const Edit edits[] = {
          return 60;
      },
      "fills 130 inner cells with 1 idea(s)"},
+    {"a large board used in one corner",
+     [](std::vector<PuzzleFigures>& f) {
+         const int i = findFrom(30, [](const PuzzleFigures& g) { return g.innerWidth >= 8; });
+         f[i].spanWidth = f[i].innerWidth / 2;
+         return i;
+     },
+     "leaves"},
     {"two ideas first shown together",
      [](std::vector<PuzzleFigures>& f) {
          f[3].ideas = ideaLargerColour | ideaGap;

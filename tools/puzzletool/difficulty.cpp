@@ -69,7 +69,7 @@ unsigned pathIdeas(const PuzzleRecord& record, const ShortestPath& p)
 }
 
 // The union of flipped cells as text, the same for a mirrored or shifted copy.
-std::string shapeKey(const bool cells[maxBoardWidth][maxBoardHeight])
+std::string shapeKey(const bool cells[maxBoardWidth][maxBoardHeight], int& spanWidth, int& spanHeight)
 {
     int x0 = maxBoardWidth, y0 = maxBoardHeight, x1 = -1, y1 = -1;
     for (int x = 0; x < maxBoardWidth; ++x)
@@ -82,6 +82,8 @@ std::string shapeKey(const bool cells[maxBoardWidth][maxBoardHeight])
             }
     if (x1 < 0)
         return "empty";
+    spanWidth = x1 - x0 + 1;
+    spanHeight = y1 - y0 + 1;
     std::string best;
     for (int mirror = 0; mirror < 4; ++mirror) {
         std::string s = std::to_string(x1 - x0 + 1) + "x" + std::to_string(y1 - y0 + 1) + ":";
@@ -188,7 +190,7 @@ PuzzleFigures measurePuzzle(const PuzzleRecord& record, long long maxNodes, long
     f.plausibleChoices = e.plausibleChoices;
     f.solvingChoices = static_cast<int>(solving.size());
     f.traps = e.complete ? f.plausibleChoices - f.solvingChoices : 0;
-    f.shape = shapeKey(flipped);
+    f.shape = shapeKey(flipped, f.spanWidth, f.spanHeight);
     f.stepsPerIdea = static_cast<double>(f.par) / (1 + ideaTotal(f.ideas));
     f.difficulty = difficultyScore(f);
     return f;

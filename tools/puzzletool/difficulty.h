@@ -43,6 +43,8 @@ struct PuzzleFigures {
     int traps = 0;             // plausible colourings that no path of par steps solves
     bool straight = false;     // some shortest solution is one straight line of 3 or more cells
     std::string shape;         // the cells the shortest solutions flip, up to place and mirroring
+    int spanWidth = 0;         // columns and rows from the first to the last flipped cell
+    int spanHeight = 0;
     double stepsPerIdea = 0;   // the walk: par / (1 + ideas)
     double difficulty = 0;     // see docs/puzzles.md
 };

@@ -96,7 +96,7 @@ bool canonicalBits(int iw, int ih, uint32_t bits)
 // Worth keeping: proven, every shortest solution counted, few of them, no walk.
 bool worthKeeping(const PuzzleFigures& f)
 {
-    if (!f.proven || !f.solutionsCounted || isWalk(f))
+    if (!f.proven || !f.solutionsCounted || isWalk(f) || !sizeUsed(f))
         return false;
     return f.solutions <= (innerArea(f) > largeBoardArea ? maxSolutionsLarge : maxSolutions);
 }

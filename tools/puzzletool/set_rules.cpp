@@ -13,6 +13,15 @@ std::string number(double v)
 
 } // namespace
 
+int spareColumns(const PuzzleFigures& f) { return f.innerWidth - f.spanWidth; }
+int spareRows(const PuzzleFigures& f) { return f.innerHeight - f.spanHeight; }
+
+bool sizeUsed(const PuzzleFigures& f)
+{
+    return innerArea(f) <= usedBoardArea ||
+           (spareColumns(f) <= f.innerWidth / 4 && spareRows(f) <= f.innerHeight / 4);
+}
+
 std::vector<double> blockAverages(const std::vector<PuzzleFigures>& offered)
 {
     std::vector<double> averages;
@@ -78,6 +87,11 @@ std::vector<SetProblem> checkSetRules(const std::vector<PuzzleFigures>& offered)
         if (area > comboBoardArea && ideaTotal(f.ideas) < 2)
             report(i, "fills " + std::to_string(area) + " inner cells with " + std::to_string(ideaTotal(f.ideas)) +
                           " idea(s); a board over 12x10 inner cells combines at least two");
+        if (!sizeUsed(f))
+            report(i, "leaves " + std::to_string(spareColumns(f)) + " of its " + std::to_string(f.innerWidth) +
+                          " columns and " + std::to_string(spareRows(f)) + " of its " + std::to_string(f.innerHeight) +
+                          " rows unflipped at the side; a board over " + std::to_string(usedBoardArea) +
+                          " inner cells leaves at most a quarter of each aside");
         if (isWalk(f))
             report(i, "is a walk: par " + std::to_string(f.par) + " for " + std::to_string(ideaTotal(f.ideas)) +
                           " idea(s), more than 10 steps per idea");

@@ -22,6 +22,14 @@ constexpr long long maxSolutions = 20;
 constexpr long long maxSolutionsLarge = 50;
 // Inner cells of the board on which an idea is first shown.
 constexpr int firstShownArea = 20;
+// A board of more inner cells must use its size: the flipped tiles leave at
+// most a quarter of its columns and of its rows aside.
+constexpr int usedBoardArea = 20;
+
+// Columns and rows the flipped tiles leave aside, and how many may be.
+int spareColumns(const PuzzleFigures& f);
+int spareRows(const PuzzleFigures& f);
+bool sizeUsed(const PuzzleFigures& f);
 
 // The problems of the offered puzzles, figures in play order.
 std::vector<SetProblem> checkSetRules(const std::vector<PuzzleFigures>& offered);
