@@ -138,12 +138,14 @@ int commandReport(const char* path, const char* chart)
         return 1;
     }
     const std::vector<PuzzleFigures> figures = measureOffered(records);
-    std::printf("   # gate inner  par  solutions traps  steps/idea difficulty  ideas\n");
+    // "flips" is the span of the tiles the shortest solutions flip.
+    std::printf("   # gate inner flips  par  solutions traps  steps/idea difficulty  ideas\n");
     for (size_t i = 0; i < figures.size(); ++i) {
         const PuzzleFigures& f = figures[i];
-        std::printf("%4zu %s %2dx%-2d %4d %s%-6lld %5d %8.1f %10.1f    %s%s\n", i + 1, i % 3 == 2 ? "gate" : "    ",
-                    f.innerWidth, f.innerHeight, f.par, f.solutionsCounted ? "   " : ">= ", f.solutions, f.traps,
-                    f.stepsPerIdea, f.difficulty, ideaList(f.ideas).c_str(), f.straight ? " (a straight line)" : "");
+        std::printf("%4zu %s %2dx%-2d %2dx%-2d %4d %s%-6lld %5d %8.1f %10.1f    %s%s\n", i + 1,
+                    i % 3 == 2 ? "gate" : "    ", f.innerWidth, f.innerHeight, f.spanWidth, f.spanHeight, f.par,
+                    f.solutionsCounted ? "   " : ">= ", f.solutions, f.traps, f.stepsPerIdea, f.difficulty,
+                    ideaList(f.ideas).c_str(), f.straight ? " (a straight line)" : "");
     }
     printBlocks(figures);
     const std::vector<SetProblem> broken = checkSetRules(figures);
