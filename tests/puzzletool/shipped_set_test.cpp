@@ -1,5 +1,5 @@
 // The shipped puzzles.dat, as the build made it from content/puzzles.txt:
-// valid, every par proven, and offered in rising measured difficulty.
+// valid, every par proven, the offered puzzles measured exactly.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -60,30 +60,18 @@ TEST(ShippedSet, EveryRecordHoldsItsProvenParAndNothingElse)
     }
 }
 
-TEST(ShippedSet, OfferedPuzzlesRiseInDifficultyWithSmallGates)
+TEST(ShippedSet, OfferedPuzzlesStartSmallAndAreMeasuredWithinTheGeneratorsBound)
 {
     const std::vector<PuzzleRecord> records = shippedRecords();
     EXPECT_EQ(records[0].width, 5);
     EXPECT_EQ(records[0].height, 4);
-    EXPECT_EQ(records[offeredPuzzleCount - 1].width, maxBoardWidth);
-    EXPECT_EQ(records[offeredPuzzleCount - 1].height, maxBoardHeight);
-    // Measured as the generator measured them when the set was composed.
+    // Every figure the set's rules read is exact within the bound the
+    // generator measured with, so the build's check stays quick.
     const long long nodeBound = GenerateRequest().maxNodes;
-    PuzzleFigures previous;
     for (int i = 0; i < offeredPuzzleCount; ++i) {
         SCOPED_TRACE("puzzle " + std::to_string(i + 1));
         const PuzzleFigures f = measurePuzzle(records[i], nodeBound);
-        ASSERT_TRUE(f.proven);
-        if (i > 0) {
-            EXPECT_GE(f.difficulty, previous.difficulty);
-        }
-        if (i % 3 == 2) { // a gate: an exam on a board no larger than the one before
-            EXPECT_LE(f.innerWidth * f.innerHeight, previous.innerWidth * previous.innerHeight);
-        }
-        if (i >= offeredPuzzleCount - 15) { // late puzzles: a larger colour or a detour
-            EXPECT_TRUE(f.majorityRows > 0 || f.frameCells > 0);
-        }
-        previous = f;
+        EXPECT_TRUE(f.proven && f.solutionsCounted);
     }
 }
 

@@ -2,7 +2,10 @@
 // problem and names the record, show and solve print what they promise.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,38 @@ TEST(PuzzletoolCheck, EveryKindOfProblemGetsOneLineNamingItsRecord)
                               p + "record 12: its RECORD of 1 steps is below the shortest solution of 2 steps\n");
 }
 
+TEST(PuzzletoolCheck, WithSetAlsoHoldsTheOfferedPuzzlesToTheSetsRules)
+{
+    const std::string copies = writeFixture("copies.dat", smallSet());
+    const ToolRun run = runPuzzletool("check --set " + copies);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output.find(copies + ": puzzle 2 is a near-duplicate of puzzle 1: "), 0u) << run.output;
+
+    const std::string shipped = std::string(DELVARON_BINARY_DIR) + "/content/puzzles.dat";
+    const ToolRun good = runPuzzletool("check --set " + shipped);
+    EXPECT_EQ(good.status, 0) << good.output;
+    EXPECT_EQ(good.output.find(shipped + ": 200 records, all valid; the 70 offered puzzles are solvable and keep "
+                                         "the set's rules\ndifficulty by ten:"),
+              0u)
+        << good.output;
+}
+
+TEST(PuzzletoolReport, PrintsEveryOfferedPuzzleAndDrawsTheChart)
+{
+    const std::string shipped = std::string(DELVARON_BINARY_DIR) + "/content/puzzles.dat";
+    const std::string chart = fixturePath("curve.png");
+    std::filesystem::remove(chart);
+    const ToolRun run = runPuzzletool("report " + shipped + " " + chart);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1 + 70 + 1 + 1) << run.output;
+    EXPECT_NE(run.output.find("\n  70 "), std::string::npos);
+    EXPECT_NE(run.output.find("the offered puzzles keep every rule of the set\n"), std::string::npos);
+    std::ifstream png(chart, std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
 TEST(PuzzletoolCheck, WrongSizeIsReported)
 {
     const std::vector<PuzzleRecord> records = smallSet();
@@ -101,6 +136,41 @@ TEST(PuzzletoolShowAndSolve, PrintThePuzzleAndAShortestPath)
     EXPECT_EQ(none.output.find("puzzle 2: no path solves it"), 0u) << none.output;
 
     EXPECT_EQ(runPuzzletool("show " + path + " 201").status, 1);
+}
+
+// The build keeps the offered set designed: the shipped text with puzzle
+// 41's board replaced by puzzle 31's is refused, naming the block's line,
+// the puzzle and the rule, and no file is written.
+TEST(PuzzletoolBuild, RefusesASetThatBreaksARuleOnThePuzzlesLine)
+{
+    std::ifstream in(std::string(DELVARON_SOURCE_DIR) + "/content/puzzles.txt");
+    std::stringstream read;
+    read << in.rdbuf();
+    const std::string text = read.str();
+    auto blockAt = [&](int n) { return text.find("\npuzzle " + std::to_string(n) + " par ") + 1; };
+    auto boardOf = [&](int n) {
+        const size_t start = text.find('\n', blockAt(n)) + 1;
+        return text.substr(start, text.find("\n\n", start) + 1 - start);
+    };
+    const size_t at41 = blockAt(41);
+    const std::string header31 = text.substr(blockAt(31), text.find('\n', blockAt(31)) - blockAt(31));
+    const std::string par31 = header31.substr(header31.rfind(' ') + 1);
+    const size_t end41 = text.find("\n\n", at41) + 1;
+    const std::string edited = text.substr(0, at41) + "puzzle 41 par " + par31 + "\n" + boardOf(31) + text.substr(end41);
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at41), '\n'));
+
+    const std::string source = fixturePath("edited.txt");
+    std::ofstream(source) << edited;
+    const std::string out = fixturePath("edited.dat");
+    std::filesystem::remove(out);
+    const ToolRun run = runPuzzletool("build " + source + " " + out);
+    EXPECT_EQ(run.status, 1);
+    const std::string expected = source + ":" + std::to_string(line) + ": puzzle 41 is a near-duplicate of puzzle 31";
+    EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    std::ofstream(source) << text;
+    EXPECT_EQ(runPuzzletool("build " + source + " " + out).status, 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "generator.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "board_rules.h"
@@ -98,7 +99,9 @@ bool generateCandidate(const GenerateRequest& request, Random& random, Candidate
     const int frameWeight = level == 4 ? 6 : (level == 5 ? 2 : 0);
     for (int attempt = 0; attempt < request.maxAttempts; ++attempt) {
         const int share = minShare + randomBelow(random, maxShare - minShare + 1);
-        const int length = 2 + inner * share / 100;
+        int length = 2 + inner * share / 100;
+        if (request.maxLength > 0)
+            length = std::min(length, request.maxLength);
         const Walk walk = randomWalk(w, h, length, frameWeight, random);
         if (static_cast<int>(walk.cells.size()) < length * 3 / 4)
             continue;
@@ -130,8 +133,8 @@ bool generateCandidate(const GenerateRequest& request, Random& random, Candidate
         // uniform row may stand in the way.
         if (uniformRows > (level >= 3 && h > 4 ? 1 : 0) || allRowsUniform(r))
             continue;
-        out.figures = measurePuzzle(r, request.maxNodes);
-        if (!meetsDifficulty(out.figures, level))
+        out.figures = measurePuzzle(r, request.maxNodes, request.countCap);
+        if (!(request.anyLevel ? out.figures.proven : meetsDifficulty(out.figures, level)))
             continue;
         r.record = out.figures.par;
         return true;

@@ -33,6 +33,9 @@ struct GenerateRequest {
     int count = 1;
     long long maxNodes = 200000; // candidates whose proof needs more are rejected
     int maxAttempts = 4000;      // random paths tried before giving up
+    int maxLength = 0;           // cells of the drawn path at most (0: by the level alone)
+    bool anyLevel = false;       // keep whatever the measure says instead of asking for the level
+    long long countCap = solutionCountCap; // shortest solutions counted at most
 };
 
 struct Candidate {

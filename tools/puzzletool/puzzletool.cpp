@@ -1,9 +1,10 @@
 // puzzletool: the puzzle set's build step and a workbench for puzzle files.
 //
-//   puzzletool check FILE           validate a puzzles.dat
+//   puzzletool check [--set] FILE   validate a puzzles.dat (--set: and the set's rules)
 //   puzzletool show FILE N          print puzzle N (from 1) as text
 //   puzzletool solve FILE N         print a shortest solving path of puzzle N
-//   puzzletool build TEXT OUT       puzzle text to puzzles.dat, every par proven
+//   puzzletool report FILE [PNG]    the figures of every offered puzzle, the rules, a chart
+//   puzzletool build TEXT OUT       puzzle text to puzzles.dat, every par proven, the set's rules kept
 //   puzzletool generate [options]   new candidate puzzles as text
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,9 @@
 #include "puzzle_build.h"
 #include "puzzle_check.h"
 #include "puzzle_text.h"
+#include "set_chart.h"
 #include "set_plan.h"
+#include "set_rules.h"
 #include "solver.h"
 
 namespace {
@@ -33,12 +36,13 @@ constexpr long long proofNodeLimit = 50000000;
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: puzzletool check FILE\n"
+                 "usage: puzzletool check [--set] FILE\n"
                  "       puzzletool show FILE N\n"
                  "       puzzletool solve FILE N\n"
+                 "       puzzletool report FILE [CHART.png]\n"
                  "       puzzletool build TEXT OUT\n"
                  "       puzzletool generate [--size WxH] [--difficulty 1-5] [--seed S] [--count N]\n"
-                 "       puzzletool generate --set [--seed S]\n");
+                 "       puzzletool generate --set [--seed S] [--jobs N]\n");
     return 2;
 }
 
@@ -82,19 +86,84 @@ bool recordArgument(const char* path, const char* number, PuzzleRecord& record, 
     return true;
 }
 
-int commandCheck(const char* path)
+// The figures of the offered puzzles, in play order.
+std::vector<PuzzleFigures> measureOffered(const std::vector<PuzzleRecord>& records)
+{
+    std::vector<PuzzleFigures> figures;
+    for (size_t i = 0; i < records.size() && static_cast<int>(i) < offeredPuzzleCount; ++i)
+        figures.push_back(recordShapeProblems(records[i]).empty() ? measurePuzzle(records[i], proofNodeLimit)
+                                                                 : PuzzleFigures{});
+    return figures;
+}
+
+void printBlocks(const std::vector<PuzzleFigures>& figures)
+{
+    const std::vector<double> averages = blockAverages(figures);
+    std::printf("difficulty by ten:");
+    for (double a : averages)
+        std::printf(" %.1f", a);
+    std::printf("\n");
+}
+
+// `rules`: also hold the offered puzzles to the rules of a designed set and
+// show how the difficulty rises.
+int commandCheck(const char* path, bool rules)
+{
+    std::vector<PuzzleRecord> records;
+    long long size = 0;
+    if (!readRecords(path, records, size))
+        return 1;
+    std::vector<std::string> problems = checkPuzzleFile(size, records, proofNodeLimit);
+    std::vector<PuzzleFigures> figures;
+    if (rules && problems.empty()) {
+        figures = measureOffered(records);
+        for (const SetProblem& p : checkSetRules(figures))
+            problems.push_back("puzzle " + std::to_string(p.puzzle) + " " + p.message);
+    }
+    for (const std::string& p : problems)
+        std::printf("%s: %s\n", path, p.c_str());
+    if (problems.empty()) {
+        std::printf("%s: %d records, all valid; the %d offered puzzles are solvable%s\n", path, recordCount,
+                    offeredPuzzleCount, rules ? " and keep the set's rules" : "");
+        if (rules)
+            printBlocks(figures);
+    }
+    return problems.empty() ? 0 : 1;
+}
+
+int commandReport(const char* path, const char* chart)
 {
     std::vector<PuzzleRecord> records;
     long long size = 0;
     if (!readRecords(path, records, size))
         return 1;
     const std::vector<std::string> problems = checkPuzzleFile(size, records, proofNodeLimit);
-    for (const std::string& p : problems)
-        std::printf("%s: %s\n", path, p.c_str());
-    if (problems.empty())
-        std::printf("%s: %d records, all valid; the %d offered puzzles are solvable\n", path, recordCount,
-                    offeredPuzzleCount);
-    return problems.empty() ? 0 : 1;
+    if (!problems.empty()) {
+        for (const std::string& p : problems)
+            std::printf("%s: %s\n", path, p.c_str());
+        return 1;
+    }
+    const std::vector<PuzzleFigures> figures = measureOffered(records);
+    // "flips" is the span of the tiles the shortest solutions flip.
+    std::printf("   # gate inner flips  par  solutions traps  steps/idea difficulty  ideas\n");
+    for (size_t i = 0; i < figures.size(); ++i) {
+        const PuzzleFigures& f = figures[i];
+        std::printf("%4zu %s %2dx%-2d %2dx%-2d %4d %s%-6lld %5d %8.1f %10.1f    %s%s\n", i + 1,
+                    i % 3 == 2 ? "gate" : "    ", f.innerWidth, f.innerHeight, f.spanWidth, f.spanHeight, f.par,
+                    f.solutionsCounted ? "   " : ">= ", f.solutions, f.traps, f.stepsPerIdea, f.difficulty,
+                    ideaList(f.ideas).c_str(), f.straight ? " (a straight line)" : "");
+    }
+    printBlocks(figures);
+    const std::vector<SetProblem> broken = checkSetRules(figures);
+    for (const SetProblem& p : broken)
+        std::printf("puzzle %d %s\n", p.puzzle, p.message.c_str());
+    if (broken.empty())
+        std::printf("the offered puzzles keep every rule of the set\n");
+    if (chart && !writeSetChart(chart, figures)) {
+        std::fprintf(stderr, "%s: cannot write the chart\n", chart);
+        return 1;
+    }
+    return broken.empty() ? 0 : 1;
 }
 
 int commandShow(const char* path, const char* number)
@@ -152,6 +221,18 @@ int commandBuild(const char* textPath, const char* outPath)
             std::fprintf(stderr, "%s\n", m.c_str());
         return 1;
     }
+    // The offered puzzles must also make a designed set; a break names the
+    // puzzle's block and the rule.
+    std::vector<TextProblem> unused;
+    const std::vector<TextPuzzle> blocks = parsePuzzleText(text.str(), unused);
+    bool kept = true;
+    for (const SetProblem& p : checkSetRules(measureOffered(records))) {
+        const int line = p.puzzle <= static_cast<int>(blocks.size()) ? blocks[p.puzzle - 1].line : 0;
+        std::fprintf(stderr, "%s:%d: puzzle %d %s\n", textPath, line, p.puzzle, p.message.c_str());
+        kept = false;
+    }
+    if (!kept)
+        return 1;
     if (!writePuzzleFile(outPath, records.data())) {
         std::fprintf(stderr, "%s: cannot write the file\n", outPath);
         return 1;
@@ -170,6 +251,7 @@ int commandGenerate(int argc, char** argv)
 {
     GenerateRequest request;
     bool wholeSet = false;
+    int jobs = 4;
     for (int i = 0; i < argc; ++i) {
         const std::string opt = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -187,6 +269,9 @@ int commandGenerate(int argc, char** argv)
         } else if (opt == "--difficulty" && value && readInt(value, v) && v >= minDifficulty && v <= maxDifficulty) {
             request.difficulty = static_cast<int>(v);
             ++i;
+        } else if (opt == "--jobs" && value && readInt(value, v) && v >= 1 && v <= 256) {
+            jobs = static_cast<int>(v);
+            ++i;
         } else if (opt == "--seed" && value && readInt(value, v)) {
             request.seed = static_cast<uint64_t>(v);
             ++i;
@@ -200,7 +285,7 @@ int commandGenerate(int argc, char** argv)
         }
     }
     if (wholeSet) {
-        std::printf("%s", composePuzzleSetText(request.seed).c_str());
+        std::printf("%s", composePuzzleSetText(request.seed, jobs).c_str());
         return 0;
     }
     const std::vector<Candidate> found = generatePuzzles(request);
@@ -226,11 +311,15 @@ int main(int argc, char** argv)
         return usage();
     const std::string command = argv[1];
     if (command == "check" && argc == 3)
-        return commandCheck(argv[2]);
+        return commandCheck(argv[2], false);
+    if (command == "check" && argc == 4 && std::string(argv[2]) == "--set")
+        return commandCheck(argv[3], true);
     if (command == "show" && argc == 4)
         return commandShow(argv[2], argv[3]);
     if (command == "solve" && argc == 4)
         return commandSolve(argv[2], argv[3]);
+    if (command == "report" && (argc == 3 || argc == 4))
+        return commandReport(argv[2], argc == 4 ? argv[3] : nullptr);
     if (command == "build" && argc == 4)
         return commandBuild(argv[2], argv[3]);
     if (command == "generate")

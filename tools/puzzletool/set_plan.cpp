@@ -5,73 +5,184 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "board_rules.h"
 #include "generator.h"
 #include "puzzle_check.h"
 #include "puzzle_text.h"
+#include "set_rules.h"
 
 namespace {
 
-// The set is chosen from a pool of candidates: every inner size of this
-// ladder (wide, square and tall boards from 3x2 to 17x12) at every level.
-const int poolSizes[][2] = {
-    {3, 2},   {4, 2},   {3, 3},   {5, 2},   {4, 3},   {3, 4},   {5, 3},   {4, 4},   {6, 3},   {5, 4},
-    {4, 5},   {6, 4},   {5, 5},   {7, 4},   {6, 5},   {4, 7},   {7, 5},   {8, 5},   {6, 6},   {5, 8},
-    {8, 6},   {9, 5},   {7, 7},   {9, 6},   {6, 9},   {10, 6},  {8, 8},   {10, 7},  {11, 7},  {9, 9},
-    {12, 7},  {7, 11},  {11, 8},  {12, 9},  {10, 10}, {13, 8},  {13, 9},  {14, 9},  {11, 11}, {14, 10},
-    {15, 10}, {12, 12}, {15, 11}, {16, 11}, {16, 12}, {17, 11}, {17, 12},
-};
-constexpr int poolSizeCount = sizeof poolSizes / sizeof poolSizes[0];
-constexpr int candidatesPerEntry = 3;
-constexpr int fullScreenExtra = 4; // more candidates of the full 17x12, where the set ends
+// Candidates whose proof or count needs more search nodes are left out: they
+// would slow the build's proof of the set.
+constexpr long long poolNodeBound = 200000;
 
-// The measured difficulty the offered set aims at, puzzle by puzzle: from the
-// first 3x2 board to a full-screen board with several tricks, rising slowly
-// at first so that the rule and each trick have room to be learnt.
+// Small boards are tried whole: every colouring of these inner sizes (up to
+// mirroring and swapping the colours). They give the first puzzles, where
+// each idea is shown alone on a board a player takes in at a glance.
+const int wholeSizes[][2] = {{3, 2}, {4, 2}, {3, 3}, {5, 2}, {6, 2}, {4, 3}, {3, 4}, {5, 3}, {3, 5}, {4, 4}};
+// Mid boards are sampled: random colourings, kept when they are puzzles.
+const int sampledSizes[][2] = {{6, 3}, {5, 4}, {4, 5}, {7, 3}, {6, 4}, {5, 5}};
+constexpr int samplesPerSize = 60000;
+// Larger boards come from the walk generator at every level.
+const int walkSizes[][2] = {
+    {6, 5}, {7, 5}, {5, 7}, {8, 5}, {6, 6}, {7, 6}, {8, 6}, {9, 5}, {7, 7}, {9, 6}, {6, 9}, {10, 6}, {8, 8},
+    {10, 7}, {11, 7}, {9, 9}, {12, 7}, {11, 8}, {12, 9}, {10, 10}, {13, 8}, {13, 9}, {14, 9}, {13, 10}, {15, 10}, {14, 11},
+    {16, 11}, {17, 12},
+};
+constexpr int walksPerEntry = 16;
+
+// Ideas in the order the set shows them, and the puzzle (from 0) that
+// shows each first, alone; never a gate.
+const unsigned ideaOrder[ideaCount] = {ideaLargerColour, ideaGap, ideaFrameDetour, ideaRecross, ideaWholeRow};
+const int ideaShownAt[ideaCount] = {3, 6, 9, 12, 15};
+
+// The difficulty the offered set aims at, puzzle by puzzle.
 double targetDifficulty(int index)
 {
     const double t = static_cast<double>(index) / (offeredPuzzleCount - 1);
-    return 7.5 + (140.0 - 7.5) * std::pow(t, 1.6);
+    return 1.2 + 21.0 * std::pow(t, 1.2);
 }
 
-bool hasTrick(const PuzzleFigures& f) { return f.majorityRows > 0 || f.frameCells > 0; }
-int area(const Candidate& c) { return c.figures.innerWidth * c.figures.innerHeight; }
-bool fullScreen(const Candidate& c) { return c.figures.innerWidth == 17 && c.figures.innerHeight == 12; }
+// The inner area aimed at: from 6 cells to 150, growing faster later; a gate
+// examines on a smaller board than the puzzles around it.
+double targetArea(int index)
+{
+    const double t = static_cast<double>(index) / (offeredPuzzleCount - 1);
+    const double area = 6.0 * std::pow(150.0 / 6.0, std::pow(t, 0.8));
+    return index % 3 == 2 ? 0.7 * area : area;
+}
 
-struct PoolEntry {
-    int innerWidth;
-    int innerHeight;
-    int level;
-    uint64_t seed;
-    bool made = false;
-    Candidate candidate;
+PuzzleRecord boardFromBits(int iw, int ih, uint32_t bits)
+{
+    PuzzleRecord r{};
+    r.width = iw + 2;
+    r.height = ih + 2;
+    for (int x = 0; x < r.width; ++x)
+        for (int y = 0; y < r.height; ++y)
+            recordCell(r, x, y) = onFrameRing(r.width, r.height, x, y)
+                                      ? 2
+                                      : static_cast<int32_t>((bits >> ((y - 1) * iw + (x - 1))) & 1u);
+    return r;
+}
+
+// Whether `bits` is the smallest of its mirror images and colour swaps, so
+// that each board is measured once.
+bool canonicalBits(int iw, int ih, uint32_t bits)
+{
+    const uint32_t all = (iw * ih >= 32) ? ~0u : ((1u << (iw * ih)) - 1);
+    for (int v = 1; v < 8; ++v) {
+        uint32_t m = 0;
+        for (int y = 0; y < ih; ++y)
+            for (int x = 0; x < iw; ++x) {
+                const int sx = v & 1 ? iw - 1 - x : x;
+                const int sy = v & 2 ? ih - 1 - y : y;
+                if ((bits >> (sy * iw + sx)) & 1u)
+                    m |= 1u << (y * iw + x);
+            }
+        if (v & 4)
+            m = ~m & all;
+        if (m < bits)
+            return false;
+    }
+    return true;
+}
+
+// Worth keeping: proven, every shortest solution counted, few of them, no walk.
+bool worthKeeping(const PuzzleFigures& f)
+{
+    if (!f.proven || !f.solutionsCounted || isWalk(f) || !sizeUsed(f))
+        return false;
+    return f.solutions <= (innerArea(f) > largeBoardArea ? maxSolutionsLarge : maxSolutions);
+}
+
+struct Pool {
+    std::mutex lock;
+    std::vector<Candidate> candidates;
+    void add(const PuzzleRecord& r, const PuzzleFigures& f)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        Candidate c;
+        c.record = r;
+        c.record.record = f.par;
+        c.figures = f;
+        candidates.push_back(c);
+    }
 };
 
-// Generates every entry of the pool; the entries are independent, so they
-// are shared out over the machine's cores. Each has its own seed, so the
-// result does not depend on the number of threads.
-void fillPool(std::vector<PoolEntry>& pool)
+void measureInto(Pool& pool, const PuzzleRecord& r)
 {
-    std::atomic<size_t> next{0};
-    auto work = [&]() {
-        for (size_t i = next++; i < pool.size(); i = next++) {
-            PoolEntry& e = pool[i];
-            GenerateRequest request;
-            request.width = e.innerWidth + 2;
-            request.height = e.innerHeight + 2;
-            request.difficulty = e.level;
-            Random random{e.seed};
-            e.made = generateCandidate(request, random, e.candidate);
-        }
-    };
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    if (allRowsUniform(r))
+        return;
+    const PuzzleFigures f = measurePuzzle(r, poolNodeBound, maxSolutionsLarge + 1);
+    if (worthKeeping(f))
+        pool.add(r, f);
+}
+
+// Runs `work(k)` for k in 0..count-1 on `jobs` threads.
+template <typename Work>
+void shareOut(long long count, int jobs, const Work& work)
+{
+    std::atomic<long long> next{0};
     std::vector<std::thread> workers;
-    for (unsigned t = 0; t < threads; ++t)
-        workers.emplace_back(work);
+    for (int t = 0; t < jobs; ++t)
+        workers.emplace_back([&]() {
+            for (long long k = next++; k < count; k = next++)
+                work(k);
+        });
     for (std::thread& t : workers)
         t.join();
+}
+
+void fillPool(Pool& pool, uint64_t seed, int jobs)
+{
+    for (const auto& size : wholeSizes) {
+        const int iw = size[0];
+        const int ih = size[1];
+        shareOut(1ll << (iw * ih), jobs, [&](long long bits) {
+            if (canonicalBits(iw, ih, static_cast<uint32_t>(bits)))
+                measureInto(pool, boardFromBits(iw, ih, static_cast<uint32_t>(bits)));
+        });
+    }
+    int entry = 0;
+    for (const auto& size : sampledSizes) {
+        const int iw = size[0];
+        const int ih = size[1];
+        const uint64_t base = seed * 1000003ull + static_cast<uint64_t>(++entry) * 7919ull;
+        shareOut(samplesPerSize, jobs, [&](long long k) {
+            Random random{base + static_cast<uint64_t>(k) * 104729ull};
+            const uint32_t bits = nextRandom(random) & ((1u << (iw * ih)) - 1);
+            measureInto(pool, boardFromBits(iw, ih, bits));
+        });
+    }
+    std::vector<GenerateRequest> requests;
+    for (const auto& size : walkSizes)
+        for (int level = minDifficulty; level <= maxDifficulty; ++level)
+            for (int k = 0; k < walksPerEntry; ++k) {
+                GenerateRequest q;
+                q.width = size[0] + 2;
+                q.height = size[1] + 2;
+                q.difficulty = level;
+                q.maxNodes = poolNodeBound;
+                q.seed = seed * 1000003ull + static_cast<uint64_t>(++entry) * 7919ull;
+                q.maxAttempts = 300;
+                // A path long enough for the level's ideas and no longer:
+                // the rest of a large board is room for the ideas, not a walk.
+                q.maxLength = 12 + 6 * level;
+                q.anyLevel = true;
+                q.countCap = maxSolutionsLarge + 1;
+                requests.push_back(q);
+            }
+    shareOut(static_cast<long long>(requests.size()), jobs, [&](long long k) {
+        Random random{requests[k].seed};
+        Candidate c;
+        if (generateCandidate(requests[k], random, c) && worthKeeping(c.figures))
+            pool.add(c.record, c.figures);
+    });
 }
 
 std::string block(const Candidate& c, int number, const char* note)
@@ -87,87 +198,88 @@ const char* header =
     "# board's rows, one character per cell: '+' frame, 'X' black, '.' white.\n"
     "# The outer ring is frame; the inside is black and white. A blank line\n"
     "# ends a block; lines starting with '#' are comments. The par is the\n"
-    "# proven shortest solution: `puzzletool build` proves it again and stops\n"
-    "# with the line of any block whose par is wrong.\n"
+    "# proven shortest solution: `puzzletool build` proves it again, checks\n"
+    "# the rules of the offered set (docs/puzzles.md) and stops with the line\n"
+    "# of any block that breaks one.\n"
     "#\n"
-    "# Puzzles 1 to 70 are offered in the game, in rising measured difficulty;\n"
-    "# 3, 6, 9, ... are the gates. 71 to 200 are further puzzles.\n"
-    "# The comment above each block gives its figures; generated by\n"
-    "# `puzzletool generate --set --seed %llu`.\n\n";
+    "# Puzzles 1 to 70 are offered in the game; 3, 6, 9, ... are the gates.\n"
+    "# 71 to 200 are further puzzles. The comment above each block gives its\n"
+    "# figures; generated by `puzzletool generate --set --seed %llu`.\n\n";
+
+// Whether candidate `k` may take place `i` after the puzzles in `chosen`.
+bool fits(const Candidate& k, int i, const std::vector<const Candidate*>& chosen, unsigned seen, unsigned fresh)
+{
+    const PuzzleFigures& f = k.figures;
+    const int area = innerArea(f);
+    if (i == 0)
+        return area <= 6 && f.par >= 2 && f.solutions == 1 && f.ideas == 0 && !f.straight;
+    if (f.straight || f.par < 3)
+        return false;
+    if (fresh != 0) {
+        if (f.ideas != fresh || area > firstShownArea)
+            return false;
+    } else if ((f.ideas & ~seen) != 0) {
+        return false;
+    }
+    if (i < 10 && (area > 16 || f.solutions > 6))
+        return false;
+    if (i >= 10 && f.solutions > (area > largeBoardArea ? maxSolutionsLarge : maxSolutions))
+        return false;
+    if (i >= 15 && f.ideas == 0)
+        return false;
+    if (area > comboBoardArea && ideaTotal(f.ideas) < 2)
+        return false;
+    if (i % 3 == 2) {
+        for (size_t j = chosen.size() - 2; j < chosen.size(); ++j)
+            if (f.difficulty < chosen[j]->figures.difficulty)
+                return false;
+    }
+    for (const Candidate* c : chosen)
+        if (nearDuplicates(f, c->figures))
+            return false;
+    return true;
+}
 
 } // namespace
 
-std::string composePuzzleSetText(uint64_t seed)
+std::string composePuzzleSetText(uint64_t seed, int jobs)
 {
     char head[1200];
     std::snprintf(head, sizeof head, header, static_cast<unsigned long long>(seed));
     std::string text = head;
 
-    std::vector<PoolEntry> pool;
-    uint64_t n = 0;
-    for (int s = 0; s < poolSizeCount; ++s) {
-        const int copies = candidatesPerEntry + (s == poolSizeCount - 1 ? fullScreenExtra : 0);
-        for (int level = minDifficulty; level <= maxDifficulty; ++level)
-            for (int k = 0; k < copies; ++k) {
-                PoolEntry e;
-                e.innerWidth = poolSizes[s][0];
-                e.innerHeight = poolSizes[s][1];
-                e.level = level;
-                e.seed = seed * 1000003ull + ++n * 7919ull;
-                pool.push_back(e);
-            }
-    }
-    fillPool(pool);
-    // Small boards come out alike now and then; each puzzle is kept once.
-    std::vector<Candidate> candidates;
-    for (const PoolEntry& e : pool) {
-        if (!e.made)
-            continue;
-        bool seen = false;
-        for (const Candidate& c : candidates)
-            seen = seen || std::memcmp(&c.record, &e.candidate.record, sizeof c.record) == 0;
-        if (!seen)
-            candidates.push_back(e.candidate);
-    }
+    Pool pool;
+    fillPool(pool, seed, std::max(1, jobs));
+    // The threads add in any order; sorting makes the set the same every time.
+    std::vector<Candidate>& candidates = pool.candidates;
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return std::memcmp(&a.record, &b.record, sizeof a.record) < 0;
+    });
     std::vector<bool> used(candidates.size(), false);
+    std::fprintf(stderr, "generate --set: %zu candidates\n", candidates.size());
 
-    // The offered set, place by place. An ordinary place takes the candidate
-    // nearest to its target that is not easier than the puzzle before (so
-    // the measured difficulty never falls), on a board other than the last
-    // ordinary one's. A gate takes, among the candidates between the puzzle
-    // before and the next target on a board no larger than the one before,
-    // the one on the smallest board, one with a trick if there is any.
-    // The first puzzle is a 3x2 board; the last ordinary places are full-screen.
-    double previous = 0;
-    int previousArea = 1 << 30;
-    int lastOrdinarySize = -1;
+    std::vector<const Candidate*> chosen;
+    unsigned seen = 0;
     for (int i = 0; i < offeredPuzzleCount; ++i) {
-        const bool gate = i % 3 == 2;
-        const double target = targetDifficulty(i);
+        unsigned fresh = 0;
+        for (int d = 0; d < ideaCount; ++d)
+            if (ideaShownAt[d] == i)
+                fresh = ideaOrder[d];
+        double target = targetDifficulty(i);
+        if (i % 3 == 2)
+            target = std::max(target, std::max(chosen[i - 1]->figures.difficulty, chosen[i - 2]->figures.difficulty) + 0.3);
         int pick = -1;
-        for (int pass = 0; pass < 3 && pick < 0; ++pass) {
-            for (size_t c = 0; c < candidates.size(); ++c) {
-                const Candidate& k = candidates[c];
-                const double d = k.figures.difficulty;
-                if (used[c] || d < previous)
-                    continue;
-                const int sizeKey = k.figures.innerWidth * 100 + k.figures.innerHeight;
-                if (i == 0 && sizeKey != 302)
-                    continue;
-                if (gate && pass < 2) {
-                    if ((pass == 0 && !hasTrick(k.figures)) || d > targetDifficulty(i + 1) || area(k) > previousArea)
-                        continue;
-                    if (pick < 0 || area(k) < area(candidates[pick]) ||
-                        (area(k) == area(candidates[pick]) && std::fabs(d - target) < std::fabs(candidates[pick].figures.difficulty - target)))
-                        pick = static_cast<int>(c);
-                    continue;
-                }
-                if (!gate && i >= offeredPuzzleCount - 7 && !fullScreen(k))
-                    continue;
-                if (!gate && pass == 0 && sizeKey == lastOrdinarySize && !fullScreen(k))
-                    continue;
-                if (pick < 0 || std::fabs(d - target) < std::fabs(candidates[pick].figures.difficulty - target))
-                    pick = static_cast<int>(c);
+        double best = 0;
+        for (size_t c = 0; c < candidates.size(); ++c) {
+            if (used[c] || !fits(candidates[c], i, chosen, seen, fresh))
+                continue;
+            const PuzzleFigures& f = candidates[c].figures;
+            // Nearest to the target difficulty on a board near the planned size.
+            const double score = std::fabs(f.difficulty - target) +
+                                 2.0 * std::fabs(std::log(innerArea(f) / targetArea(i)));
+            if (pick < 0 || score < best) {
+                pick = static_cast<int>(c);
+                best = score;
             }
         }
         if (pick < 0) {
@@ -175,16 +287,18 @@ std::string composePuzzleSetText(uint64_t seed)
             return "";
         }
         used[pick] = true;
-        const Candidate& k = candidates[pick];
-        previous = k.figures.difficulty;
-        previousArea = area(k);
-        if (!gate)
-            lastOrdinarySize = k.figures.innerWidth * 100 + k.figures.innerHeight;
-        text += block(k, i + 1, gate ? "gate, " : "");
+        chosen.push_back(&candidates[pick]);
+        seen |= candidates[pick].figures.ideas;
+        text += block(candidates[pick], i + 1, i % 3 == 2 ? "gate, " : "");
     }
+    std::vector<PuzzleFigures> figures;
+    for (const Candidate* c : chosen)
+        figures.push_back(c->figures);
+    for (const SetProblem& p : checkSetRules(figures))
+        std::fprintf(stderr, "generate --set: puzzle %d %s\n", p.puzzle, p.message.c_str());
 
-    // The further records: the unused candidates spread evenly over the
-    // range of difficulty, in rising order.
+    // The further records: unused candidates spread evenly over the range of
+    // difficulty, in rising order, so that they hold boards of every size.
     std::vector<const Candidate*> rest;
     for (size_t c = 0; c < candidates.size(); ++c)
         if (!used[c])
@@ -197,9 +311,16 @@ std::string composePuzzleSetText(uint64_t seed)
         std::fprintf(stderr, "generate --set: the pool holds only %zu further puzzles\n", rest.size());
         return "";
     }
+    const double low = rest.front()->figures.difficulty;
+    const double high = rest.back()->figures.difficulty;
+    size_t at = 0;
     for (int j = 0; j < wanted; ++j) {
-        const size_t at = static_cast<size_t>(j) * (rest.size() - 1) / (wanted - 1);
+        // The first unused one at or above the even step, leaving enough for the rest.
+        const double goal = low + (high - low) * j / (wanted - 1);
+        while (at < rest.size() - static_cast<size_t>(wanted - j) && rest[at]->figures.difficulty < goal)
+            ++at;
         text += block(*rest[at], offeredPuzzleCount + 1 + j, "");
+        ++at;
     }
     return text;
 }

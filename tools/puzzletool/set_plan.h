@@ -4,5 +4,6 @@
 #include <cstdint>
 #include <string>
 
-// The 200 puzzles as content/puzzles.txt holds them, from `seed`.
-std::string composePuzzleSetText(uint64_t seed);
+// The 200 puzzles as content/puzzles.txt holds them, from `seed`, measured
+// on `jobs` threads (the result does not depend on their number).
+std::string composePuzzleSetText(uint64_t seed, int jobs);

@@ -583,6 +583,7 @@ Enumeration enumerateShortestPaths(const PuzzleRecord& record, int steps, long l
     for (const Choice& ch : choices) {
         if (ch.lowerBound > steps)
             break;
+        ++result.plausibleChoices;
         if (searchChoice(s, ch)) {
             stop = true;
             break;

@@ -33,6 +33,8 @@ struct Enumeration {
                            // reverse counted once
     bool complete = false; // every one was seen (neither bound was hit)
     long long nodes = 0;
+    int plausibleChoices = 0; // row choices whose flipped cells pass the local cuts and
+                              // could be joined within `steps` by their lower bound
 };
 
 // Calls `visit` for every solving path of exactly `steps` cells, where `steps`

@@ -1,0 +1,110 @@
+// The figures of a puzzle on boards whose answers are known by hand: the
+// number of shortest solutions, the ideas every one of them uses, and when
+// two puzzles are the same puzzle.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "difficulty.h"
+#include "puzzle_text.h"
+
+namespace {
+
+PuzzleRecord board(const std::string& rows)
+{
+    std::vector<TextProblem> problems;
+    const std::vector<TextPuzzle> p = parsePuzzleText("puzzle 1 par 0\n" + rows, problems);
+    EXPECT_TRUE(problems.empty());
+    return p.at(0).record;
+}
+
+struct Case {
+    const char* name;
+    const char* rows;
+    int par;
+    long long solutions;
+    unsigned ideas;
+    bool straight;
+};
+
+// Why each answer holds:
+const Case cases[] = {
+    // Each row flips its one odd cell, and the two touch: nothing else is as short.
+    {"the basic move", "+++++\n+X..+\n+.XX+\n+++++\n", 2, 1, 0, false},
+    // The two black cells share no inner neighbour; the middle row is white
+    // and cannot be crossed in part, so the only short way is down the frame.
+    {"a forced frame detour", "+++++\n+X..+\n+...+\n+X..+\n+++++\n", 5, 1, ideaFrameDetour, false},
+    // The lone black cells do not touch; either row may flip its two white
+    // cells instead. Both solutions flip a larger colour, in different rows.
+    {"a larger colour, either row", "+++++\n+..X+\n+X..+\n+++++\n", 3, 2, ideaLargerColour, false},
+    // The bottom row's white cells sit on both sides of a black one; its
+    // black cells are four, the top row's black cells do not join them.
+    {"a gap in a row", "++++++++\n+X...XX+\n+X.X.XX+\n++++++++\n", 5, 1, ideaGap, false},
+    // The middle row's three black cells lie side by side, but the path must
+    // leave them for the white pair below and come back.
+    {"a row crossed twice", "++++++++\n+XX.XXX+\n+XXX...+\n+X..XXX+\n++++++++\n", 6, 1, ideaRecross, false},
+    // The white middle row is the only way from the top odd cell to the bottom one.
+    {"a whole row", "+++++\n+XXX+\n+XX.+\n+...+\n+.XX+\n+XXX+\n+++++\n", 5, 1, ideaWholeRow, false},
+    // One black cell per row, in one column.
+    {"a straight line", "+++++\n+X..+\n+X..+\n+X..+\n+++++\n", 3, 1, 0, true},
+};
+
+TEST(Measures, HandKnownBoards)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PuzzleFigures f = measurePuzzle(board(c.rows), 0);
+        ASSERT_TRUE(f.proven);
+        EXPECT_EQ(f.par, c.par);
+        EXPECT_TRUE(f.solutionsCounted);
+        EXPECT_EQ(f.solutions, c.solutions);
+        EXPECT_EQ(ideaList(f.ideas), ideaList(c.ideas));
+        EXPECT_EQ(f.straight, c.straight);
+        EXPECT_DOUBLE_EQ(f.stepsPerIdea, static_cast<double>(c.par) / (1 + ideaTotal(c.ideas)));
+    }
+}
+
+TEST(Measures, AnIdeaCountsOnlyWhenEveryShortestSolutionIsSeen)
+{
+    // Counting stops at the first of the two solutions: the count is a lower
+    // bound and no idea is claimed, though both solutions share it.
+    const PuzzleFigures f = measurePuzzle(board(cases[2].rows), 0, 1);
+    EXPECT_FALSE(f.solutionsCounted);
+    EXPECT_EQ(f.solutions, 1);
+    EXPECT_EQ(f.ideas, 0u);
+}
+
+TEST(Measures, TrapsAreColouringsThatLookRightButCannotBeDrawnInPar)
+{
+    // Flipping the white middle row whole joins the two black cells in 3
+    // cells by count, but the middle cell would need three path neighbours.
+    const PuzzleFigures detour = measurePuzzle(board(cases[1].rows), 0);
+    EXPECT_EQ(detour.traps, 1);
+    EXPECT_EQ(measurePuzzle(board(cases[0].rows), 0).traps, 0);
+}
+
+TEST(Measures, NearDuplicatesAreMirroredOrPaddedCopies)
+{
+    const PuzzleFigures recross = measurePuzzle(board(cases[4].rows), 0);
+    // Mirrored left to right.
+    const PuzzleFigures mirrored = measurePuzzle(board("++++++++\n+XXX.XX+\n+...XXX+\n+XXX..X+\n++++++++\n"), 0);
+    // A spare column on the right and a spare row below, each of the colour the path leaves alone.
+    const PuzzleFigures padded =
+        measurePuzzle(board("+++++++++\n+XX.XXXX+\n+XXX....+\n+X..XXXX+\n+XXXXXXX+\n+++++++++\n"), 0);
+    EXPECT_TRUE(nearDuplicates(recross, mirrored));
+    EXPECT_TRUE(nearDuplicates(recross, padded));
+    // The flipped tiles span 3x3 of both boards: the padded one leaves one more column and row aside.
+    EXPECT_EQ(recross.spanWidth, 3);
+    EXPECT_EQ(recross.spanHeight, 3);
+    EXPECT_EQ(padded.spanWidth, 3);
+    EXPECT_EQ(padded.spanHeight, 3);
+    EXPECT_EQ(padded.innerWidth - padded.spanWidth, 4);
+    EXPECT_EQ(padded.innerHeight - padded.spanHeight, 1);
+    EXPECT_FALSE(nearDuplicates(recross, measurePuzzle(board(cases[3].rows), 0)));
+    // The same cells flipped for another reason are another puzzle.
+    PuzzleFigures otherIdeas = recross;
+    otherIdeas.ideas = ideaGap;
+    EXPECT_FALSE(nearDuplicates(recross, otherIdeas));
+}
+
+} // namespace
