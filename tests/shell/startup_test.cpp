@@ -17,6 +17,7 @@
 #include "asset_files.h"
 #include "stderr_line.h"
 #include "gfx/sound.h"
+#include "shell/desktop_window.h"
 #include "shell/system.h"
 
 namespace {
@@ -57,7 +58,8 @@ void withoutDisplay(const char* videoDriver)
     CHILD_CHECK(screen->format->BitsPerPixel == 16);
     const Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_JOYSTICK;
     CHILD_CHECK(SDL_WasInit(subsystems) == subsystems);
-    CHILD_CHECK(SDL_ShowCursor(SDL_QUERY) == SDL_DISABLE);
+    // The desktop's pointer stays over a window; on a classic SDL 1.2, as on the console, none.
+    CHILD_CHECK(SDL_ShowCursor(SDL_QUERY) == (onCompatibilityLibrary() ? SDL_ENABLE : SDL_DISABLE));
     CHILD_CHECK(TTF_WasInit());
     int rate = 0;
     int channels = 0;
@@ -130,7 +132,8 @@ TEST_F(StartupDeathTest, WithoutASoundCardTheGameRunsSilently)
 {
     const std::string wav = std::string(DELVARON_BINARY_DIR) + "/startup-test-" + std::to_string(getpid()) + ".wav";
     writeWav(wav, 100);
-    EXPECT_EXIT(startWithoutSoundCard(wav), ::testing::ExitedWithCode(0), "^$");
+    // One line of ours, and none of the audio library's.
+    EXPECT_EXIT(startWithoutSoundCard(wav), ::testing::ExitedWithCode(0), "^no sound device: playing silently\n$");
     std::remove(wav.c_str());
 }
 
