@@ -14,8 +14,15 @@ bool saveDue = false;
 
 static volatile std::sig_atomic_t quitAsked = 0;
 
-static void onQuitSignal(int)
+// A second signal before the game got to a frame end is someone who means it:
+// it ends the process at once, as it would have without the game's handler.
+// Saving writes a new file and renames it, so even that loses nothing written.
+static void onQuitSignal(int signalNumber)
 {
+    if (quitAsked) {
+        std::signal(signalNumber, SIG_DFL);
+        std::raise(signalNumber);
+    }
     quitAsked = 1;
 }
 

@@ -65,6 +65,9 @@ mkdir -p "$home" "$elsewhere"
 gpid=$!
 window=$(timeout 20 xdotool search --sync --name '^DELVARON$' | head -1) || fail "no game window"
 xdotool windowfocus --sync "$window"
+size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
+# 1280x1024 leaves room for 3x: 960x720.
+[ "$(size)" = 960x720 ] || fail "the window opened at $(size), not 960x720"
 tap() { xdotool key "$1"; sleep 0.3; }
 # START leaves the loading screen once its ten frames have loaded; the menu
 # reads no START, so a few more taps for a slow machine change nothing.

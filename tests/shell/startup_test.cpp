@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "stderr_line.h"
 #include "gfx/sound.h"
 #include "shell/desktop_window.h"
+#include "shell/quit_request.h"
 #include "shell/system.h"
 
 namespace {
@@ -72,6 +74,33 @@ void withoutDisplay(const char* videoDriver)
     std::exit(0);
 }
 
+// F11 and Alt+Return: full screen hides the pointer, the window shows it again.
+[[noreturn]] void toggleFullScreenTwice()
+{
+    alarm(20);
+    initSystem();
+    CHILD_CHECK(onCompatibilityLibrary());
+    CHILD_CHECK(SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE);
+    toggleFullScreen();
+    CHILD_CHECK(SDL_ShowCursor(SDL_QUERY) == SDL_DISABLE);
+    CHILD_CHECK(screen->w == 320 && screen->h == 240);
+    toggleFullScreen();
+    CHILD_CHECK(SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE);
+    Mix_CloseAudio();
+    std::exit(0);
+}
+
+// A first SIGTERM is only noted; a second before any frame end ends the process.
+[[noreturn]] void terminateTwice()
+{
+    alarm(20);
+    initSystem();
+    std::raise(SIGTERM);
+    CHILD_CHECK(quitRequested());
+    std::raise(SIGTERM);
+    std::exit(0);
+}
+
 [[noreturn]] void startWithoutDisplay(const char* videoDriver)
 {
     withoutDisplay(videoDriver);
@@ -117,6 +146,18 @@ void withoutDisplay(const char* videoDriver)
 TEST_F(StartupDeathTest, InitSystemOpensEverythingTheGameUses)
 {
     EXPECT_EXIT(startAndLookAround(), ::testing::ExitedWithCode(0), "^$");
+}
+
+TEST_F(StartupDeathTest, FullScreenHidesThePointerAndTheWindowShowsIt)
+{
+    if (!onCompatibilityLibrary())
+        GTEST_SKIP() << "a classic SDL 1.2 shows the console's screen, with no window to switch";
+    EXPECT_EXIT(toggleFullScreenTwice(), ::testing::ExitedWithCode(0), "^$");
+}
+
+TEST_F(StartupDeathTest, ASecondSigtermBeforeAFrameEndEndsTheGameAtOnce)
+{
+    EXPECT_EXIT(terminateTwice(), ::testing::KilledBySignal(SIGTERM), "");
 }
 
 TEST_F(StartupDeathTest, WithoutADisplayOrAVideoDriverInitSystemSaysSoAndExitsWith1)
