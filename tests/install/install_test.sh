@@ -72,7 +72,7 @@ tap() { xdotool key "$1"; sleep 0.3; }
 # START leaves the loading screen once its ten frames have loaded; the menu
 # reads no START, so a few more taps for a slow machine change nothing.
 sleep 1
-for i in 1 2 3 4 5 6; do tap Escape; done
+for i in 1 2 3 4 5 6 7 8 9 10; do tap Escape; done
 tap space  # play puzzle 1
 sleep 0.3
 # Its shortest path: the first two cells of the left column, from the cursor's
