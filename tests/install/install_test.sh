@@ -2,7 +2,8 @@
 # `make install` end to end: sh install_test.sh BUILD_DIR SOURCE_DIR
 # Installs the built game into a scratch DESTDIR, checks the tree and validates
 # the desktop entry and the AppStream metainfo; then plays the installed game,
-# in a real window on a headless X server, from a folder of its own: puzzle 1 is
+# in a real window on a headless X server (its scale, and its letterbox when
+# resized, are looked at), from a folder of its own: puzzle 1 is
 # solved with key taps, and its progress must land in the XDG folder and nowhere
 # else. Last, the uninstall removes every installed file and keeps the progress.
 set -eu
@@ -18,7 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
-for tool in desktop-file-validate appstreamcli Xvfb xdotool; do
+for tool in desktop-file-validate appstreamcli Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing (sh tools/deps.sh installs it)"
 done
 
@@ -68,6 +69,17 @@ xdotool windowfocus --sync "$window"
 size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
 # 1280x1024 leaves room for 3x: 960x720.
 [ "$(size)" = 960x720 ] || fail "the window opened at $(size), not 960x720"
+# Resized to 1000x700 the picture keeps its shape at a whole factor, 2x, with a
+# black border: 640x480 from (180, 110). The art has no pure black pixel.
+xdotool windowsize "$window" 1000 700
+sleep 0.7
+import -window "$window" "$work/resized.png"
+colour() { convert "$work/resized.png" -format "%[fx:p{$1,$2}.r+p{$1,$2}.g+p{$1,$2}.b>0?1:0]" info:; }
+for spot in "175 350 0" "185 350 1" "500 105 0" "500 115 1" "815 350 1" "825 350 0" "500 585 1" "500 595 0"; do
+    set -- $spot
+    [ "$(colour "$1" "$2")" = "$3" ] || fail "resized to 1000x700, the pixel at ($1, $2) should be $([ "$3" = 1 ] && echo picture || echo border)"
+done
+xdotool windowsize "$window" 960 720
 tap() { xdotool key "$1"; sleep 0.3; }
 # START leaves the loading screen once its ten frames have loaded; the menu
 # reads no START, so a few more taps for a slow machine change nothing.
