@@ -5,22 +5,37 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-release
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX     ?= /usr/local
 
-.PHONY: all deps build run test test-asan test-fuzz bench fuzz screenshots reset-progress clean
+# One line per stage on the terminal; each stage's whole output goes to the log,
+# which is shown when the stage fails.
+LOG  = $(BUILD)/build.log
+STEP = sh tools/step.sh $(LOG)
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+
+.PHONY: all deps game build run test test-asan test-fuzz bench fuzz screenshots reset-progress \
+	install uninstall clean
 
 all: build
 
 deps:
 	@sh tools/deps.sh
 
-$(BUILD)/CMakeCache.txt:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Only what the game needs: the program, its art and sounds, the proven puzzle set.
+game: deps
+	@mkdir -p $(BUILD) && : > $(LOG)
+	@[ -f $(BUILD)/CMakeCache.txt ] || $(STEP) "configuring" $(CONFIGURE)
+	@$(STEP) "building" cmake --build $(BUILD) -j $(JOBS) --target delvaron_lib artgen puzzletool
+	@$(STEP) "drawing the art" cmake --build $(BUILD) -j $(JOBS) --target game_data
+	@$(STEP) "proving the puzzles" cmake --build $(BUILD) -j $(JOBS) --target game_puzzles
+	@$(STEP) "linking the game" cmake --build $(BUILD) -j $(JOBS) --target delvaron
 
-build: deps $(BUILD)/CMakeCache.txt
-	@cmake --build $(BUILD) -j $(JOBS)
+# Everything else: the tests, the tools, the benchmarks.
+build: game
+	@$(STEP) "building the tests and tools" cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	cd $(BUILD)/game && ./delvaron
+run: game
+	@cd $(BUILD)/game && ./delvaron
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -46,8 +61,16 @@ fuzz: deps
 screenshots: build
 	@sh tools/replay/screenshots.sh $(BUILD)
 
-reset-progress: build
+reset-progress: game
 	cp $(BUILD)/content/puzzles.dat $(BUILD)/game/puzzles.dat
+
+# PREFIX (default /usr/local) and DESTDIR as usual. The player's progress lives in
+# $XDG_DATA_HOME/delvaron, which neither of these ever touches.
+install: game
+	@$(STEP) "installing into $(DESTDIR)$(PREFIX)" env DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall: game
+	@sh tools/uninstall.sh $(BUILD) "$(DESTDIR)$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) build-fuzz

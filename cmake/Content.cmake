@@ -6,25 +6,25 @@ set(CONTENT_TEXT ${CMAKE_SOURCE_DIR}/content/puzzles.txt)
 set(CONTENT_DAT ${CMAKE_BINARY_DIR}/content/puzzles.dat)
 set(DEFAULT_PUZZLES_CPP ${CMAKE_BINARY_DIR}/content/default_puzzles.cpp)
 
-add_custom_command(OUTPUT ${CONTENT_DAT}
+# One command makes both files, and only the built-in set's library names them:
+# a second target naming either would get a second copy of the rule, which the
+# Makefile generator runs twice, at once, on the same output.
+add_custom_command(OUTPUT ${CONTENT_DAT} ${DEFAULT_PUZZLES_CPP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/content
   COMMAND $<TARGET_FILE:puzzletool> build ${CONTENT_TEXT} ${CONTENT_DAT}
-  DEPENDS puzzletool ${CONTENT_TEXT}
-  COMMENT "Building and proving the puzzle set"
-  VERBATIM)
-
-add_custom_command(OUTPUT ${DEFAULT_PUZZLES_CPP}
   COMMAND ${CMAKE_COMMAND} -DINPUT=${CONTENT_DAT} -DOUTPUT=${DEFAULT_PUZZLES_CPP}
           -DSYMBOL=defaultPuzzleFile -DHEADER=collection/default_puzzles.h
           -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFile.cmake
-  DEPENDS ${CONTENT_DAT} ${CMAKE_SOURCE_DIR}/cmake/EmbedFile.cmake
+  DEPENDS puzzletool ${CONTENT_TEXT} ${CMAKE_SOURCE_DIR}/cmake/EmbedFile.cmake
+  COMMENT "Building and proving the puzzle set"
   VERBATIM)
 
 add_library(delvaron_default_puzzles STATIC ${DEFAULT_PUZZLES_CPP})
 target_include_directories(delvaron_default_puzzles PUBLIC ${CMAKE_SOURCE_DIR}/src)
 
+# Copies the proven set into the game folder once the library (and so the file) is made.
 add_custom_target(game_puzzles
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CONTENT_DAT} -DTARGET=${GAME_DIR}/puzzles.dat
           -P ${CMAKE_SOURCE_DIR}/cmake/CopyIfAbsent.cmake
-  DEPENDS ${CONTENT_DAT}
   VERBATIM)
+add_dependencies(game_puzzles delvaron_default_puzzles)

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include "shell/desktop_window.h"
+#include "shell/quit_request.h"
+
 Buttons buttons;
+bool joysticksArePads = false;
 
 bool& buttonFlag(Buttons& b, int n)
 {
@@ -26,13 +30,13 @@ static int buttonForKey(SDLKey key)
     case SDLK_KP3: return 5;
     case SDLK_RIGHT: case SDLK_KP6: return 6;
     case SDLK_KP9: return 7;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 8;
+    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_ESCAPE: return 8;
     case SDLK_TAB: return 9;
     case SDLK_l: return 10;
     case SDLK_r: return 11;
     case SDLK_a: return 12;
     case SDLK_SPACE: case SDLK_b: case SDLK_LCTRL: return 13;
-    case SDLK_x: case SDLK_ESCAPE: return 14;
+    case SDLK_x: case SDLK_q: return 14;
     case SDLK_y: case SDLK_BACKSPACE: return 15;
     case SDLK_EQUALS: case SDLK_KP_PLUS: return 16;
     case SDLK_MINUS: case SDLK_KP_MINUS: return 17;
@@ -41,22 +45,145 @@ static int buttonForKey(SDLKey key)
     }
 }
 
+// Window keys, which press no button.
+static bool isFullScreenKey(const SDL_keysym& key)
+{
+    return key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT));
+}
+
+// A desktop pad in the standard controller layout, by its button numbers: the
+// bottom face button is B, the right one X, the left one Y, the top one A.
+static int buttonForPadButton(int padButton)
+{
+    switch (padButton) {
+    case 0: return 13;  // bottom face
+    case 1: return 14;  // right face
+    case 2: return 15;  // left face
+    case 3: return 12;  // top face
+    case 4: return 9;   // Back: SELECT
+    case 6: return 8;   // Start: START
+    case 9: return 10;  // left shoulder: L
+    case 10: return 11; // right shoulder: R
+    case 11: return 0;  // d-pad up
+    case 12: return 4;  // d-pad down
+    case 13: return 2;  // d-pad left
+    case 14: return 6;  // d-pad right
+    default: return -1;
+    }
+}
+
+// Past a third of the stick's travel it holds its direction; within a quarter it lets go.
+constexpr int stickOn = 11000;
+constexpr int stickOff = 8000;
+
+// A pad's direction is held while its d-pad or its left stick holds it.
+struct PadDirections {
+    bool dpad[buttonCount] = {};
+    bool stick[buttonCount] = {};
+};
+static PadDirections pad;
+
 static void setButton(int n, bool held)
 {
     if (n >= 0 && n < buttonCount)
         buttonFlag(buttons, n) = held;
 }
 
+static bool isDirection(int n)
+{
+    return n == 0 || n == 2 || n == 4 || n == 6;
+}
+
+static void setPadDirection(bool (&source)[buttonCount], int n, bool held)
+{
+    if (source[n] == held)
+        return;
+    source[n] = held;
+    setButton(n, pad.dpad[n] || pad.stick[n]);
+}
+
+static void padButton(int padButtonNumber, bool down)
+{
+    const int n = buttonForPadButton(padButtonNumber);
+    if (n < 0)
+        return;
+    if (isDirection(n))
+        setPadDirection(pad.dpad, n, down);
+    else
+        setButton(n, down);
+}
+
+static void padAxis(int axis, int value)
+{
+    if (axis > 1)
+        return;
+    const int less = axis == 0 ? 2 : 0; // left, up
+    const int more = axis == 0 ? 6 : 4; // right, down
+    const int directions[2] = {less, more};
+    for (int n : directions) {
+        const int travel = n == less ? -value : value;
+        if (travel > stickOn)
+            setPadDirection(pad.stick, n, true);
+        else if (travel < stickOff)
+            setPadDirection(pad.stick, n, false);
+    }
+}
+
+// A key pressed and released between two polls is held for one frame: its
+// release waits for the next poll, so the game sees every tap once.
+static bool pressedThisPoll[buttonCount];
+static bool releaseAtNextPoll[buttonCount];
+
+static void keyButton(int n, bool down)
+{
+    if (n < 0 || n >= buttonCount)
+        return;
+    if (down) {
+        setButton(n, true);
+        pressedThisPoll[n] = true;
+        releaseAtNextPoll[n] = false;
+    } else if (pressedThisPoll[n]) {
+        releaseAtNextPoll[n] = true;
+    } else {
+        setButton(n, false);
+    }
+}
+
 void pollButtons()
 {
+    for (int n = 0; n < buttonCount; ++n) {
+        if (releaseAtNextPoll[n])
+            setButton(n, false);
+        releaseAtNextPoll[n] = false;
+        pressedThisPoll[n] = false;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_JOYBUTTONDOWN: setButton(event.jbutton.button, true); break;
-        case SDL_JOYBUTTONUP: setButton(event.jbutton.button, false); break;
-        case SDL_KEYDOWN: setButton(buttonForKey(event.key.keysym.sym), true); break;
-        case SDL_KEYUP: setButton(buttonForKey(event.key.keysym.sym), false); break;
-        case SDL_QUIT: buttons.x = true; break; // the window's close button leaves like X
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP: {
+            const bool down = event.type == SDL_JOYBUTTONDOWN;
+            if (joysticksArePads)
+                padButton(event.jbutton.button, down);
+            else
+                setButton(event.jbutton.button, down); // the console's own numbers
+            break;
+        }
+        case SDL_JOYAXISMOTION:
+            if (joysticksArePads)
+                padAxis(event.jaxis.axis, event.jaxis.value);
+            break;
+        case SDL_KEYDOWN:
+            if (isFullScreenKey(event.key.keysym))
+                toggleFullScreen();
+            else
+                keyButton(buttonForKey(event.key.keysym.sym), true);
+            break;
+        case SDL_KEYUP:
+            if (!isFullScreenKey(event.key.keysym))
+                keyButton(buttonForKey(event.key.keysym.sym), false);
+            break;
+        case SDL_QUIT: requestQuit(); break;
         default: break;
         }
     }

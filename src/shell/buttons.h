@@ -27,8 +27,15 @@ constexpr int buttonCount = 19;
 
 extern Buttons buttons;
 
+// How joystick events are read: false, the console's button numbers 0..18 from
+// any joystick; true, desktop pads in the standard controller layout (see the
+// README's controls). Chosen once at start-up.
+extern bool joysticksArePads;
+
 // The flag of console button number n (0..18), for code that goes by number.
 bool& buttonFlag(Buttons& b, int n);
 
-// Drains SDL's event queue into `buttons`. Called only by endFrame.
+// Drains SDL's event queue into `buttons`. Called only by endFrame. A key
+// pressed and released within one poll is held until the next; F11 and
+// Alt+Return toggle full screen; the window's close button asks the game to end.
 void pollButtons();

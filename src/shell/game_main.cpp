@@ -6,6 +6,7 @@
 #include "gfx/sprite.h"
 #include "shell/buttons.h"
 #include "shell/progress_lock.h"
+#include "shell/quit_request.h"
 #include "shell/system.h"
 
 // Both live until the process is replaced; the collection is too big for the stack.
@@ -28,6 +29,7 @@ int gameMain()
         for (;;) {
             drawCentered(canvas, 160, 120);
             const bool keepRunning = gameFlowStep(collection);
+            saveDue = collection.state == Solved; // written in the next step
             endFrame(); // the last frame is finished too
             if (!keepRunning || buttons.x)
                 break;

@@ -11,6 +11,9 @@ struct ShellSeam {
     void (*atFrameEnd)() = nullptr;
     uint32_t (*ticks)() = nullptr;      // null: SDL_GetTicks
     void (*delay)(uint32_t ms) = nullptr; // null: SDL_Delay
+    // Called when a close or a quit signal ends the game, before it closes down;
+    // the replay runner unwinds the game from here instead of ending the process.
+    void (*atGameEnd)() = nullptr;
 };
 
 extern ShellSeam shellSeam;

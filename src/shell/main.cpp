@@ -1,6 +1,6 @@
-#include "shell/system.h"
+#include "shell/launcher.h"
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
-    return gameMain();
+    return launcherMain(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -11,7 +12,9 @@
 #include <ctime>
 
 #include "shell/buttons.h"
+#include "shell/desktop_window.h"
 #include "shell/headless.h"
+#include "shell/quit_request.h"
 
 SDL_Surface* screen = nullptr;
 SDL_Joystick* joystick = nullptr;
@@ -24,19 +27,66 @@ uint32_t frameCounter = 0;
     std::exit(1);
 }
 
+// The audio library's own complaints about a missing sound card (a page of
+// them, from ALSA) are not for the player: standard error is closed while it
+// looks, and the game says what it means in one line.
+static int silenceStderr()
+{
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        dup2(null, 2);
+        close(null);
+    }
+    return saved;
+}
+
+static void restoreStderr(int saved)
+{
+    if (saved < 0)
+        return;
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+}
+
+// Every joystick: on a desktop each pad plugged in, on the console its own one.
+static void openJoysticks()
+{
+    joystick = SDL_JoystickOpen(0);
+    for (int i = 1; i < SDL_NumJoysticks(); ++i)
+        SDL_JoystickOpen(i);
+    joysticksArePads = padsInControllerLayout();
+}
+
+static void openAudio()
+{
+    const int saved = silenceStderr();
+    const bool playing = SDL_WasInit(SDL_INIT_AUDIO) && Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128) == 0;
+    restoreStderr(saved);
+    if (!playing)
+        std::fprintf(stderr, "no sound device: playing silently\n");
+}
+
 void initSystem()
 {
     // A file size limit must not kill the game in the middle of a save: with
     // the signal ignored the write fails with EFBIG, and the save fails the
     // ordinary way, leaving the old file.
     std::signal(SIGXFSZ, SIG_IGN);
+    prepareDesktopSettings();
     const Uint32 flags = SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
-    if (SDL_Init(flags) < 0) {
+    const int saved = silenceStderr();
+    const bool started = SDL_Init(flags) == 0;
+    restoreStderr(saved);
+    if (!started) {
         // A machine without a sound card still plays, silently.
         SDL_Quit();
         if (SDL_Init(flags & ~SDL_INIT_AUDIO) < 0)
             failStart("cannot start SDL");
     }
+    chooseWindowScale();
     screen = SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (!screen)
         failStart("cannot open the 320x240 screen");
@@ -48,10 +98,11 @@ void initSystem()
         failStart("cannot open the 320x240 screen");
     }
     SDL_WM_SetCaption("DELVARON", "DELVARON");
-    SDL_ShowCursor(SDL_DISABLE);
-    joystick = SDL_JoystickOpen(0);
+    settleWindow();
+    openJoysticks();
     TTF_Init();
-    Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128);
+    openAudio();
+    watchForQuitRequests();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     frameStopwatch.start();
 }
@@ -68,6 +119,9 @@ void endFrame()
     if (shellSeam.atFrameEnd)
         shellSeam.atFrameEnd();
     pollButtons();
+    // Between frames no save is ever half written; one that is due comes first.
+    if (quitRequested() && !saveDue)
+        endGameNow();
 }
 
 void exitToSystemMenu()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/buttons.h"
+#include "shell/quit_request.h"
 #include "test_screen.h"
 
 namespace {
@@ -120,7 +121,7 @@ TEST_F(Poll, NumbersAbove18AndOtherEventsAreDrainedWithoutEffect)
     pushOfType(SDL_MOUSEMOTION);
     pushOfType(SDL_MOUSEBUTTONDOWN);
     pushOfType(SDL_ACTIVEEVENT);
-    pushKey(SDLK_q, true);
+    pushKey(SDLK_w, true);
     pushKey(SDLK_RCTRL, true);
     pollButtons();
     EXPECT_EQ(held(), std::vector<int>{8});
@@ -137,14 +138,180 @@ TEST_F(Poll, TheJoystickIndexIsNotLookedAt)
     EXPECT_TRUE(held().empty());
 }
 
-TEST_F(Poll, ClosingTheWindowHoldsX)
+TEST_F(Poll, ClosingTheWindowAsksTheGameToEndAndHoldsNoButton)
 {
+    watchForQuitRequests();
     pushOfType(SDL_QUIT);
-    EXPECT_FALSE(buttons.x);
+    EXPECT_FALSE(quitRequested());
     pollButtons();
-    EXPECT_EQ(held(), std::vector<int>{14});
+    EXPECT_TRUE(quitRequested());
+    EXPECT_TRUE(held().empty());
+    watchForQuitRequests();
+    EXPECT_FALSE(quitRequested());
+}
+
+// A key tapped between two polls: held in the frame after it, gone in the next.
+struct Tap {
+    const char* name;
+    std::vector<bool> firstPoll;  // the key's events before the first poll (true: down)
+    std::vector<bool> secondPoll; // and before the second
+    bool heldAfterFirst;
+    bool heldAfterSecond;
+    bool heldAfterThird; // a poll with no events
+};
+
+void PrintTo(const Tap& t, std::ostream* out)
+{
+    *out << t.name;
+}
+
+class KeyTap : public Poll, public ::testing::WithParamInterface<Tap> {};
+
+TEST_P(KeyTap, IsSeenForOneFrame)
+{
+    const Tap& t = GetParam();
+    for (bool down : t.firstPoll)
+        pushKey(SDLK_SPACE, down);
     pollButtons();
-    EXPECT_TRUE(buttons.x);
+    EXPECT_EQ(buttons.b, t.heldAfterFirst);
+    for (bool down : t.secondPoll)
+        pushKey(SDLK_SPACE, down);
+    pollButtons();
+    EXPECT_EQ(buttons.b, t.heldAfterSecond);
+    pollButtons();
+    EXPECT_EQ(buttons.b, t.heldAfterThird);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keyboard, KeyTap,
+    ::testing::Values(Tap{"tap", {true, false}, {}, true, false, false},
+                      Tap{"tap_then_press_again_in_the_same_frame", {true, false, true}, {}, true, true, true},
+                      Tap{"tap_then_press_in_the_next_frame", {true, false}, {true}, true, true, true},
+                      Tap{"tap_then_tap_in_the_next_frame", {true, false}, {true, false}, true, true, false},
+                      Tap{"press_then_release_in_the_next_frame", {true}, {false}, true, false, false},
+                      Tap{"held_key_released_and_pressed_again", {true}, {false, true}, true, true, true}),
+    [](const ::testing::TestParamInfo<Tap>& info) { return std::string(info.param.name); });
+
+TEST_F(Poll, JoystickTapsKeepTheConsolesRuleWhileAKeyTapIsHeld)
+{
+    pushKey(SDLK_y, true);
+    pushKey(SDLK_y, false);
+    pushButton(13, true);
+    pushButton(13, false);
+    pollButtons();
+    EXPECT_EQ(held(), std::vector<int>{15});
+    pollButtons();
+    EXPECT_TRUE(held().empty());
+}
+
+TEST_F(Poll, FullScreenKeysPressNoButton)
+{
+    for (SDLMod alt : {KMOD_LALT, KMOD_RALT}) {
+        SDL_Event event;
+        SDL_memset(&event, 0, sizeof event);
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = SDLK_RETURN;
+        event.key.keysym.mod = alt;
+        SDL_PushEvent(&event);
+        pushKey(SDLK_F11, true);
+        pollButtons();
+        EXPECT_TRUE(held().empty());
+        event.type = SDL_KEYUP;
+        SDL_PushEvent(&event);
+        pushKey(SDLK_F11, false);
+        pollButtons();
+        EXPECT_TRUE(held().empty());
+    }
+}
+
+// A desktop pad in the standard controller layout: its button numbers, and what they hold.
+struct PadButton {
+    int padButton;
+    int button; // -1: none
+};
+
+class Pad : public Poll, public ::testing::WithParamInterface<PadButton> {
+protected:
+    void SetUp() override
+    {
+        Poll::SetUp();
+        joysticksArePads = true;
+    }
+    void TearDown() override
+    {
+        joysticksArePads = false;
+        Poll::TearDown();
+    }
+};
+
+TEST_P(Pad, AButtonHoldsItsFlagOnEveryPad)
+{
+    const PadButton& p = GetParam();
+    const std::vector<int> expected = p.button < 0 ? std::vector<int>{} : std::vector<int>{p.button};
+    for (int which : {0, 1, 3}) {
+        pushJoystick(which, p.padButton, true);
+        pollButtons();
+        EXPECT_EQ(held(), expected) << "pad " << which << " button " << p.padButton;
+        pushJoystick(which, p.padButton, false);
+        pollButtons();
+        EXPECT_TRUE(held().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardLayout, Pad,
+    ::testing::Values(PadButton{0, 13}, PadButton{1, 14}, PadButton{2, 15}, PadButton{3, 12},
+                      PadButton{4, 9}, PadButton{5, -1}, PadButton{6, 8}, PadButton{7, -1},
+                      PadButton{8, -1}, PadButton{9, 10}, PadButton{10, 11}, PadButton{11, 0},
+                      PadButton{12, 4}, PadButton{13, 2}, PadButton{14, 6}, PadButton{15, -1},
+                      PadButton{20, -1}),
+    [](const ::testing::TestParamInfo<PadButton>& info) { return "pad_button_" + std::to_string(info.param.padButton); });
+
+void pushAxis(int which, int axis, int value)
+{
+    SDL_Event event;
+    SDL_memset(&event, 0, sizeof event);
+    event.type = SDL_JOYAXISMOTION;
+    event.jaxis.which = static_cast<Uint8>(which);
+    event.jaxis.axis = static_cast<Uint8>(axis);
+    event.jaxis.value = static_cast<Sint16>(value);
+    SDL_PushEvent(&event);
+}
+
+TEST_F(Poll, APadsLeftStickHoldsDirectionsPastAThirdAndLetsGoWithinAQuarter)
+{
+    joysticksArePads = true;
+    struct Step {
+        int axis, value;
+        std::vector<int> held;
+    };
+    const Step steps[] = {
+        {0, -12000, {2}}, {0, -9000, {2}},  {0, -7000, {}},   {0, 9000, {}},     {0, 32767, {6}},
+        {1, -32768, {0, 6}}, {0, 0, {0}},   {1, 30000, {4}},  {1, 0, {}},        {2, 32767, {}},
+        {3, -32768, {}},  {4, 32767, {}},   {5, 32767, {}},
+    };
+    for (const Step& step : steps) {
+        pushAxis(1, step.axis, step.value);
+        pollButtons();
+        EXPECT_EQ(held(), step.held) << "axis " << step.axis << " at " << step.value;
+    }
+    joysticksArePads = false;
+}
+
+TEST_F(Poll, APadsDirectionStaysHeldWhileItsDpadOrItsStickHoldsIt)
+{
+    joysticksArePads = true;
+    pushJoystick(0, 13, true); // d-pad left
+    pushAxis(0, 0, -32768);    // and the stick
+    pollButtons();
+    EXPECT_EQ(held(), std::vector<int>{2});
+    pushJoystick(0, 13, false);
+    pollButtons();
+    EXPECT_EQ(held(), std::vector<int>{2}) << "the stick still holds left";
+    pushAxis(0, 0, 0);
+    pollButtons();
+    EXPECT_TRUE(held().empty());
+    joysticksArePads = false;
 }
 
 struct Key {
@@ -195,11 +362,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Key{SDLK_UP, 0}, Key{SDLK_KP8, 0}, Key{SDLK_KP7, 1}, Key{SDLK_LEFT, 2}, Key{SDLK_KP4, 2},
                       Key{SDLK_KP1, 3}, Key{SDLK_DOWN, 4}, Key{SDLK_KP2, 4}, Key{SDLK_KP3, 5},
                       Key{SDLK_RIGHT, 6}, Key{SDLK_KP6, 6}, Key{SDLK_KP9, 7}, Key{SDLK_RETURN, 8},
-                      Key{SDLK_KP_ENTER, 8}, Key{SDLK_TAB, 9}, Key{SDLK_l, 10}, Key{SDLK_r, 11},
+                      Key{SDLK_KP_ENTER, 8}, Key{SDLK_ESCAPE, 8}, Key{SDLK_TAB, 9}, Key{SDLK_l, 10}, Key{SDLK_r, 11},
                       Key{SDLK_a, 12}, Key{SDLK_SPACE, 13}, Key{SDLK_b, 13}, Key{SDLK_LCTRL, 13},
-                      Key{SDLK_x, 14}, Key{SDLK_ESCAPE, 14}, Key{SDLK_y, 15}, Key{SDLK_BACKSPACE, 15},
+                      Key{SDLK_x, 14}, Key{SDLK_q, 14}, Key{SDLK_y, 15}, Key{SDLK_BACKSPACE, 15},
                       Key{SDLK_EQUALS, 16}, Key{SDLK_KP_PLUS, 16}, Key{SDLK_MINUS, 17},
-                      Key{SDLK_KP_MINUS, 17}, Key{SDLK_KP5, 18}, Key{SDLK_q, -1}, Key{SDLK_RCTRL, -1},
+                      Key{SDLK_KP_MINUS, 17}, Key{SDLK_KP5, 18}, Key{SDLK_w, -1}, Key{SDLK_RCTRL, -1},
                       Key{SDLK_KP0, -1}, Key{SDLK_F1, -1}),
     [](const ::testing::TestParamInfo<Key>& info) { return keyName(info.param.key); });
 

@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,8 @@
 #include "asset_files.h"
 #include "stderr_line.h"
 #include "gfx/sound.h"
+#include "shell/desktop_window.h"
+#include "shell/quit_request.h"
 #include "shell/system.h"
 
 namespace {
@@ -57,7 +60,8 @@ void withoutDisplay(const char* videoDriver)
     CHILD_CHECK(screen->format->BitsPerPixel == 16);
     const Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_JOYSTICK;
     CHILD_CHECK(SDL_WasInit(subsystems) == subsystems);
-    CHILD_CHECK(SDL_ShowCursor(SDL_QUERY) == SDL_DISABLE);
+    // The desktop's pointer stays over a window; on a classic SDL 1.2, as on the console, none.
+    CHILD_CHECK(SDL_ShowCursor(SDL_QUERY) == (onCompatibilityLibrary() ? SDL_ENABLE : SDL_DISABLE));
     CHILD_CHECK(TTF_WasInit());
     int rate = 0;
     int channels = 0;
@@ -67,6 +71,33 @@ void withoutDisplay(const char* videoDriver)
     CHILD_CHECK(Mix_AllocateChannels(-1) == 8);
     CHILD_CHECK(frameStopwatch.running);
     Mix_CloseAudio(); // as the game does before it ends: no mixer thread left running at exit
+    std::exit(0);
+}
+
+// F11 and Alt+Return: full screen hides the pointer, the window shows it again.
+[[noreturn]] void toggleFullScreenTwice()
+{
+    alarm(20);
+    initSystem();
+    CHILD_CHECK(onCompatibilityLibrary());
+    CHILD_CHECK(SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE);
+    toggleFullScreen();
+    CHILD_CHECK(SDL_ShowCursor(SDL_QUERY) == SDL_DISABLE);
+    CHILD_CHECK(screen->w == 320 && screen->h == 240);
+    toggleFullScreen();
+    CHILD_CHECK(SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE);
+    Mix_CloseAudio();
+    std::exit(0);
+}
+
+// A first SIGTERM is only noted; a second before any frame end ends the process.
+[[noreturn]] void terminateTwice()
+{
+    alarm(20);
+    initSystem();
+    std::raise(SIGTERM);
+    CHILD_CHECK(quitRequested());
+    std::raise(SIGTERM);
     std::exit(0);
 }
 
@@ -117,6 +148,18 @@ TEST_F(StartupDeathTest, InitSystemOpensEverythingTheGameUses)
     EXPECT_EXIT(startAndLookAround(), ::testing::ExitedWithCode(0), "^$");
 }
 
+TEST_F(StartupDeathTest, FullScreenHidesThePointerAndTheWindowShowsIt)
+{
+    if (!onCompatibilityLibrary())
+        GTEST_SKIP() << "a classic SDL 1.2 shows the console's screen, with no window to switch";
+    EXPECT_EXIT(toggleFullScreenTwice(), ::testing::ExitedWithCode(0), "^$");
+}
+
+TEST_F(StartupDeathTest, ASecondSigtermBeforeAFrameEndEndsTheGameAtOnce)
+{
+    EXPECT_EXIT(terminateTwice(), ::testing::KilledBySignal(SIGTERM), "");
+}
+
 TEST_F(StartupDeathTest, WithoutADisplayOrAVideoDriverInitSystemSaysSoAndExitsWith1)
 {
     // No driver named: SDL falls back to an invisible surface, which is no display either.
@@ -130,7 +173,8 @@ TEST_F(StartupDeathTest, WithoutASoundCardTheGameRunsSilently)
 {
     const std::string wav = std::string(DELVARON_BINARY_DIR) + "/startup-test-" + std::to_string(getpid()) + ".wav";
     writeWav(wav, 100);
-    EXPECT_EXIT(startWithoutSoundCard(wav), ::testing::ExitedWithCode(0), "^$");
+    // One line of ours, and none of the audio library's.
+    EXPECT_EXIT(startWithoutSoundCard(wav), ::testing::ExitedWithCode(0), "^no sound device: playing silently\n$");
     std::remove(wav.c_str());
 }
 

@@ -2,6 +2,7 @@
 // Every picture of the game, each made by one function from nothing but code.
 #include "image.h"
 
+#include <string>
 #include <vector>
 
 // Tiles: which = 0 black (charcoal), 1 white (ivory); frame 0..14 as the game's tile sets.
@@ -41,8 +42,14 @@ Image loadingSegment();
 // Small text helpers shared by the pictures that carry lettering.
 void drawTiny(Image& img, int x, int y, const char* text, Px ink, int scale = 1);
 int tinyWidth(const char* text, int scale = 1);
+// A short label in the 5 x 6 label letters, with a one-pixel shadow down and to the right.
+void drawLabel(Image& img, int x, int y, const char* text, Px ink, Px shadow);
 // Text in the game's font, left edge at x, top at y (as the game lays out 8x8 cells).
 void drawFontText(Image& img, const Image& font, int x, int y, const char* text);
+
+// The desktop icon, written into dir as delvaron-<size>.png for each of iconSizes.
+constexpr int iconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+bool writeIcons(const std::string& dir);
 
 // All 90 images in the order the game loads them.
 std::vector<NamedImage> allImages();

@@ -48,6 +48,22 @@ void drawTiny(Image& img, int x, int y, const char* text, Px ink, int scale)
     }
 }
 
+void drawLabel(Image& img, int x, int y, const char* text, Px ink, Px shadow)
+{
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; text[i]; ++i) {
+            const char* const* rows = labelGlyph(text[i]);
+            if (rows == nullptr)
+                continue;
+            for (int gy = 0; gy < 6; ++gy)
+                for (int gx = 0; gx < 5; ++gx)
+                    if (rows[gy][gx] == '#') {
+                        const int d = pass == 0 ? 1 : 0;
+                        fillRect(img, x + i * 6 + gx + d, y + gy + d, 1, 1, pass == 0 ? shadow : ink);
+                    }
+        }
+}
+
 int tinyWidth(const char* text, int scale) { return (static_cast<int>(std::strlen(text)) * 4 - 1) * scale; }
 
 void drawFontText(Image& img, const Image& font, int x, int y, const char* text)

@@ -113,3 +113,18 @@ const char* const* tinyGlyph(char c)
         return tinyDash;
     return nullptr;
 }
+
+const char* const* labelGlyph(char c)
+{
+    static const char* const s[6] = {".####", "#....", ".###.", "....#", "....#", "####."};
+    static const char* const t[6] = {"#####", "..#..", "..#..", "..#..", "..#..", "..#.."};
+    static const char* const e[6] = {"#####", "#....", "####.", "#....", "#....", "#####"};
+    static const char* const p[6] = {"####.", "#...#", "#...#", "####.", "#....", "#...."};
+    switch (c) {
+    case 'S': return s;
+    case 'T': return t;
+    case 'E': return e;
+    case 'P': return p;
+    default: return nullptr;
+    }
+}

@@ -8,3 +8,6 @@ const char* const* bigGlyph(int code);
 // Five rows of three characters for c, or nullptr when the tiny font has no such glyph.
 // Upper-case letters map to the lower-case shapes (the tiny font has one case).
 const char* const* tinyGlyph(char c);
+
+// Six rows of five characters for the label letters (S, T, E, P), or nullptr.
+const char* const* labelGlyph(char c);

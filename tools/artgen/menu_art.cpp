@@ -209,7 +209,9 @@ Image stepsPlate()
     Image img = makeImage(56, 24);
     framedPanel(img, 0, 0, 56, 24, 5);
     well(img, 20, 10, 54, 22, 3, rgb(8, 11, 20), rgb(14, 19, 31));
-    drawTiny(img, 28, 3, "steps", rgb(120, 146, 186));
+    // The label in letters of 5 x 6, light on the dark plate with a shadow: the
+    // tiny 3 x 5 font made its P an F at the console's scale.
+    drawLabel(img, 22, 3, "STEPS", rgb(196, 218, 246), rgb(4, 6, 14));
     // a little glowing path as the counter's emblem
     renderOver(img, 4, [](float x, float y) {
         float d = std::min(sdSegment(x, y, 6, 19, 6, 13), std::min(sdSegment(x, y, 6, 13, 14, 13), sdSegment(x, y, 14, 13, 14, 8)));

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-bool writePngRgb(const char* path, int w, int h, const uint8_t* rgb)
+static bool writePng(const char* path, int w, int h, const uint8_t* rgb, int channels)
 {
     if (w <= 0 || h <= 0 || rgb == nullptr)
         return false;
@@ -28,11 +28,11 @@ bool writePngRgb(const char* path, int w, int h, const uint8_t* rgb)
     }
     png_init_io(png, f);
     png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < h; ++y)
-        png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(y) * w * 3));
+        png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(y) * w * channels));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     bool ok = std::fflush(f) == 0;
@@ -40,6 +40,16 @@ bool writePngRgb(const char* path, int w, int h, const uint8_t* rgb)
     if (!ok)
         std::remove(path);
     return ok;
+}
+
+bool writePngRgb(const char* path, int w, int h, const uint8_t* rgb)
+{
+    return writePng(path, w, h, rgb, 3);
+}
+
+bool writePngRgba(const char* path, int w, int h, const uint8_t* rgba)
+{
+    return writePng(path, w, h, rgba, 4);
 }
 
 bool saveSurfacePng(SDL_Surface* s, const char* path)

@@ -7,6 +7,8 @@
 // The file carries no time stamp, so the same pixels always give the same bytes.
 // Returns false (and removes a partly written file) when the file cannot be written.
 bool writePngRgb(const char* path, int w, int h, const uint8_t* rgb);
+// The same with a fourth byte of opacity per pixel (the desktop icons).
+bool writePngRgba(const char* path, int w, int h, const uint8_t* rgba);
 
 // Writes any SDL surface (8, 16, 24 or 32 bits per pixel) as an RGB PNG.
 bool saveSurfacePng(SDL_Surface* s, const char* path);

@@ -78,9 +78,11 @@ static bool readScript(const char* path, bool fromStdin, std::string& text)
 
 int main(int argc, char** argv)
 {
-    // Before anything else touches SDL: no window, no sound card.
+    // Before anything else touches SDL: no window, no sound card, and joystick
+    // events in the console's numbering whatever pads the machine has.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "0", 1);
 
     ReplayOptions options;
     const char* scriptPath = nullptr;

@@ -18,6 +18,7 @@
 namespace {
 
 struct ScriptFinished {};
+struct GameEnded {};
 struct ShotFailed {
     std::string message;
 };
@@ -98,6 +99,12 @@ void atFrameEnd()
     }
 }
 
+// A close or a quit signal ends the game: leave gameMain as it would have left.
+void atGameEnd()
+{
+    throw GameEnded{};
+}
+
 } // namespace
 
 ReplayResult runReplay(const ReplayScript& script, const ReplayOptions& options)
@@ -124,12 +131,18 @@ ReplayResult runReplay(const ReplayScript& script, const ReplayOptions& options)
     const ShellSeam savedSeam = shellSeam;
     shellSeam.skipFrameWait = true;
     shellSeam.atFrameEnd = atFrameEnd;
+    shellSeam.atGameEnd = atGameEnd;
     current = &run;
 
     try {
         gameMain();
         result.gameLeft = true;
         result.nextLine = run.next < script.steps.size() ? script.steps[run.next].line : 0;
+    } catch (const GameEnded&) {
+        result.gameLeft = true;
+        result.nextLine = run.next < script.steps.size() ? script.steps[run.next].line : 0;
+        Mix_CloseAudio();
+        TTF_Quit();
     } catch (const ScriptFinished&) {
         // The game is stopped where it stands; what it wrote so far stays written.
         Mix_CloseAudio();

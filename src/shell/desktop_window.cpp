@@ -1,0 +1,163 @@
+#include "shell/desktop_window.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "shell/system.h"
+
+WindowOptions windowOptions;
+
+namespace {
+
+// SDL2's rectangle, which is not SDL 1.2's.
+struct Area {
+    int x, y, w, h;
+};
+
+// The few SDL2 calls the compatibility library has no SDL 1.2 name for, looked
+// up in the SDL2 it has already loaded. All null on a classic SDL 1.2.
+struct Sdl2 {
+    bool looked = false;
+    void* (*getWindow)() = nullptr; // the compatibility library's own
+    int (*usableBounds)(int display, Area* rect) = nullptr;
+    void (*setResizable)(void* window, int resizable) = nullptr;
+    void (*setMinimumSize)(void* window, int w, int h) = nullptr;
+    void* (*getRenderer)(void* window) = nullptr;
+    int (*setIntegerScale)(void* renderer, int enable) = nullptr;
+};
+
+Sdl2 sdl2;
+bool fullScreenNow = false;
+
+template <typename F>
+void find(void* library, const char* name, F& f)
+{
+    f = library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
+}
+
+// The compatibility library loads SDL2 when SDL starts: look there only after SDL_Init.
+Sdl2& lookUp()
+{
+    if (!sdl2.looked) {
+        // RTLD_DEFAULT is a null handle: looked up here, not through find.
+        sdl2.getWindow = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow"));
+        void* library = sdl2.getWindow ? dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD) : nullptr;
+        sdl2.looked = library != nullptr || !sdl2.getWindow;
+        find(library, "SDL_GetDisplayUsableBounds", sdl2.usableBounds);
+        find(library, "SDL_SetWindowResizable", sdl2.setResizable);
+        find(library, "SDL_SetWindowMinimumSize", sdl2.setMinimumSize);
+        find(library, "SDL_GetRenderer", sdl2.getRenderer);
+        find(library, "SDL_RenderSetIntegerScale", sdl2.setIntegerScale);
+    }
+    return sdl2;
+}
+
+// The user's own setting always wins.
+void setDefault(const char* name, const char* value)
+{
+    setenv(name, value, 0);
+}
+
+bool headless()
+{
+    char driver[32] = "";
+    return !SDL_VideoDriverName(driver, sizeof driver) || std::strcmp(driver, "dummy") == 0;
+}
+
+// Whole factors only: a picture between two scales keeps the smaller, with a border.
+void keepWholeFactors()
+{
+    void* window = sdl2.getWindow ? sdl2.getWindow() : nullptr;
+    if (window && sdl2.getRenderer && sdl2.setIntegerScale)
+        if (void* renderer = sdl2.getRenderer(window))
+            sdl2.setIntegerScale(renderer, 1);
+}
+
+void showPointer()
+{
+    // Visible in a window, where the desktop needs it; hidden over a full screen.
+    SDL_ShowCursor(fullScreenNow ? SDL_DISABLE : SDL_ENABLE);
+}
+
+} // namespace
+
+int windowScaleFor(int width, int height)
+{
+    int scale = 1;
+    while (320 * (scale + 1) * 4 <= width * 3 && 240 * (scale + 1) * 4 <= height * 3)
+        scale += 1;
+    return scale;
+}
+
+bool onCompatibilityLibrary()
+{
+    return lookUp().getWindow != nullptr;
+}
+
+void prepareDesktopSettings()
+{
+    if (!onCompatibilityLibrary())
+        return;
+    setDefault("SDL12COMPAT_SCALE_METHOD", "nearest");
+    // Its renderer letterboxes, and can be held to whole factors; its OpenGL path cannot.
+    setDefault("SDL12COMPAT_OPENGL_SCALING", "0");
+    setDefault("SDL12COMPAT_USE_GAME_CONTROLLERS", "1");
+}
+
+void chooseWindowScale()
+{
+    if (!onCompatibilityLibrary())
+        return;
+    if (windowOptions.scale > 0) {
+        setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(windowOptions.scale).c_str(), 1);
+        return;
+    }
+    Area area{};
+    if (sdl2.usableBounds && sdl2.usableBounds(0, &area) == 0 && area.w > 0 && area.h > 0)
+        setDefault("SDL12COMPAT_WINDOW_SCALING", std::to_string(windowScaleFor(area.w, area.h)).c_str());
+}
+
+void settleWindow()
+{
+    if (!onCompatibilityLibrary()) {
+        SDL_ShowCursor(SDL_DISABLE); // as on the console
+        return;
+    }
+    fullScreenNow = false;
+    if (void* window = sdl2.getWindow()) {
+        if (sdl2.setResizable)
+            sdl2.setResizable(window, 1);
+        if (sdl2.setMinimumSize)
+            sdl2.setMinimumSize(window, 320, 240);
+    }
+    keepWholeFactors();
+    if (windowOptions.fullScreen)
+        toggleFullScreen();
+    showPointer();
+    if (!headless()) {
+        std::printf("DELVARON: arrows move, Space acts, Backspace takes back, Escape pauses,"
+                    " F11 full screen, X or Q quits\n");
+        std::fflush(stdout);
+    }
+}
+
+void toggleFullScreen()
+{
+    if (!onCompatibilityLibrary() || !screen)
+        return;
+    if (SDL_WM_ToggleFullScreen(screen))
+        fullScreenNow = !fullScreenNow;
+    keepWholeFactors();
+    showPointer();
+}
+
+bool padsInControllerLayout()
+{
+    const char* setting = std::getenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
+    return onCompatibilityLibrary() && setting && std::atoi(setting) != 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// What the desktop's `delvaron` command does before the game starts: its options,
+// and where the game's data and the player's progress are.
+#include <string>
+
+// The whole command: options, folders, then gameMain. main() only calls this.
+int launcherMain(int argc, char** argv);
+
+// The options, into windowOptions. Returns -1 to go on, or the exit status
+// (0 after --help, 2 for a mistake, said in `message`).
+int readLaunchOptions(int argc, char** argv, std::string& message);
+
+// The player's progress folder: $XDG_DATA_HOME/delvaron, or ~/.local/share/delvaron.
+std::string progressFolder();
+
+// Run from a game folder (a data/ in the working directory) nothing changes.
+// Otherwise, when the game is installed, its data is read from the installed
+// share folder and the working directory becomes the progress folder, made
+// when missing, so that "puzzles.dat" is kept there. False, with one line on
+// standard error, when that folder cannot be made.
+bool findGameFolders(const std::string& executable);

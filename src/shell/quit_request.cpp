@@ -1,0 +1,60 @@
+#include "shell/quit_request.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "shell/headless.h"
+
+bool saveDue = false;
+
+static volatile std::sig_atomic_t quitAsked = 0;
+
+// A second signal before the game got to a frame end is someone who means it:
+// it ends the process at once, as it would have without the game's handler.
+// Saving writes a new file and renames it, so even that loses nothing written.
+static void onQuitSignal(int signalNumber)
+{
+    if (quitAsked) {
+        std::signal(signalNumber, SIG_DFL);
+        std::raise(signalNumber);
+    }
+    quitAsked = 1;
+}
+
+void watchForQuitRequests()
+{
+    quitAsked = 0;
+    saveDue = false;
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART; // a save being written carries on undisturbed
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void requestQuit()
+{
+    quitAsked = 1;
+}
+
+bool quitRequested()
+{
+    return quitAsked != 0;
+}
+
+void endGameNow()
+{
+    if (shellSeam.atGameEnd)
+        shellSeam.atGameEnd();
+    Mix_CloseAudio();
+    TTF_Quit();
+    sync();
+    SDL_Quit(); // gives a full-screen desktop its own mode back
+    std::exit(0);
+}

@@ -1,0 +1,120 @@
+#!/bin/sh
+# `make install` end to end: sh install_test.sh BUILD_DIR SOURCE_DIR
+# Installs the built game into a scratch DESTDIR, checks the tree and validates
+# the desktop entry and the AppStream metainfo; then plays the installed game,
+# in a real window on a headless X server (its scale, and its letterbox when
+# resized, are looked at), from a folder of its own: puzzle 1 is
+# solved with key taps, and its progress must land in the XDG folder and nowhere
+# else. Last, the uninstall removes every installed file and keeps the progress.
+set -eu
+build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+work=$(mktemp -d "$build/install-test.XXXXXX")
+xpid=""
+gpid=""
+cleanup() {
+    [ -n "$gpid" ] && kill -KILL "$gpid" 2>/dev/null
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "install test: $*" >&2; exit 1; }
+for tool in desktop-file-validate appstreamcli Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (sh tools/deps.sh installs it)"
+done
+
+dest=$work/dest
+prefix=/usr/local
+root=$dest$prefix
+DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
+
+app=org.delvaron.Delvaron
+for f in bin/delvaron share/delvaron/splash.png share/delvaron/tile_black_14.png share/delvaron/activate.wav \
+    share/applications/$app.desktop share/metainfo/$app.metainfo.xml; do
+    [ -f "$root/$f" ] || fail "$prefix/$f is not installed"
+done
+[ -x "$root/bin/delvaron" ] || fail "the game is not executable"
+[ "$(ls "$root/share/delvaron" | wc -l)" -eq 93 ] || fail "share/delvaron should hold the 90 images and 3 sounds"
+for size in 16 24 32 48 64 128 256; do
+    icon=$root/share/icons/hicolor/${size}x$size/apps/$app.png
+    [ -f "$icon" ] || fail "no ${size}x$size icon"
+    # The PNG header's width and height, big-endian, at bytes 16..23.
+    dims=$(od -An -tu1 -j16 -N8 "$icon" | tr -s ' ' | sed 's/^ //')
+    be="0 0 $((size / 256)) $((size % 256))"
+    [ "$dims" = "$be $be" ] || fail "the ${size}x$size icon is $dims"
+done
+[ ! -e "$root/share/delvaron/puzzles.dat" ] || fail "no puzzles.dat belongs in the share folder"
+desktop-file-validate "$root/share/applications/$app.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$root/share/metainfo/$app.metainfo.xml" >"$work/appstream.log" 2>&1 ||
+    { cat "$work/appstream.log"; fail "appstreamcli validate"; }
+
+# A headless X server on a free display.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xpid=$!
+exec 3>&-
+n=0
+while [ ! -s "$work/display" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+
+home=$work/home
+elsewhere=$work/elsewhere
+mkdir -p "$home" "$elsewhere"
+(cd "$elsewhere" && env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$home" SDL_AUDIODRIVER=dummy \
+    "$root/bin/delvaron" >"$work/out" 2>"$work/err") &
+gpid=$!
+window=$(timeout 20 xdotool search --sync --name '^DELVARON$' | head -1) || fail "no game window"
+xdotool windowfocus --sync "$window"
+size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
+# 1280x1024 leaves room for 3x: 960x720.
+[ "$(size)" = 960x720 ] || fail "the window opened at $(size), not 960x720"
+# Resized to 1000x700 the picture keeps its shape at a whole factor, 2x, with a
+# black border: 640x480 from (180, 110). The art has no pure black pixel.
+xdotool windowsize "$window" 1000 700
+sleep 0.7
+import -window "$window" "$work/resized.png"
+colour() { convert "$work/resized.png" -format "%[fx:p{$1,$2}.r+p{$1,$2}.g+p{$1,$2}.b>0?1:0]" info:; }
+for spot in "175 350 0" "185 350 1" "500 105 0" "500 115 1" "815 350 1" "825 350 0" "500 585 1" "500 595 0"; do
+    set -- $spot
+    [ "$(colour "$1" "$2")" = "$3" ] || fail "resized to 1000x700, the pixel at ($1, $2) should be $([ "$3" = 1 ] && echo picture || echo border)"
+done
+xdotool windowsize "$window" 960 720
+tap() { xdotool key "$1"; sleep 0.3; }
+# START leaves the loading screen once its ten frames have loaded; the menu
+# reads no START, so a few more taps for a slow machine change nothing.
+sleep 1
+for i in 1 2 3 4 5 6 7 8 9 10; do tap Escape; done
+tap space  # play puzzle 1
+sleep 0.3
+# Its shortest path: the first two cells of the left column, from the cursor's
+# start on the frame's corner.
+tap Right
+tap Down
+tap space
+tap Down
+tap space # commit; the rows clear, "WELL DONE!", the save
+progress=$home/.local/share/delvaron/puzzles.dat
+n=0
+while [ ! -f "$progress" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+[ -f "$progress" ] || { cat "$work/out" "$work/err" >&2; fail "no puzzles.dat in the XDG folder"; }
+sleep 0.5
+tap q
+n=0
+while kill -0 "$gpid" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+kill -0 "$gpid" 2>/dev/null && fail "q did not end the game"
+wait "$gpid" || fail "the game ended with status $?"
+gpid=""
+
+grep -q "Escape pauses" "$work/out" || fail "no line naming the keys on standard output"
+[ -z "$(ls -A "$elsewhere")" ] || fail "the game wrote into the folder it was started from: $(ls -A "$elsewhere")"
+others=$(cd "$home" && find . -type f ! -path ./.local/share/delvaron/puzzles.dat)
+[ -z "$others" ] || fail "files besides the progress under HOME: $others"
+"$build/tools/puzzletool/puzzletool" show "$progress" 1 >"$work/show" || fail "the saved file is not a puzzle file"
+grep -q "score 2, solved" "$work/show" || { cat "$work/show"; fail "puzzle 1 is not saved as solved in 2 steps"; }
+
+sh "$source/tools/uninstall.sh" "$build" "$root" >/dev/null
+left=$(find "$root" -type f)
+[ -z "$left" ] || fail "left after uninstall: $left"
+[ -f "$progress" ] || fail "the uninstall removed the player's progress"
+echo "install test: passed"
