@@ -87,13 +87,23 @@ sleep 1
 for i in 1 2 3 4 5 6 7 8 9 10; do tap Escape; done
 tap space  # play puzzle 1
 sleep 0.3
-# Its shortest path: the first two cells of the left column, from the cursor's
-# start on the frame's corner.
-tap Right
-tap Down
-tap space
-tap Down
-tap space # commit; the rows clear, "WELL DONE!", the save
+# Its proven shortest path, read from the solver's picture of it (step numbers
+# in the cells): walk from the cursor's start on the frame's corner to step 1,
+# start the path, walk the steps, commit on the last one.
+"$build/tools/puzzletool/puzzletool" solve "$build/content/puzzles.dat" 1 >"$work/solve" || fail "puzzletool solve failed"
+moves=$(awk 'NR > 1 { for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+$/) { x[$i] = i - 1; y[$i] = NR - 2; n++ } }
+    END {
+        cx = 0; cy = 0
+        for (s = 1; s <= n; s++) {
+            for (; cx < x[s]; cx++) print "Right"; for (; cx > x[s]; cx--) print "Left"
+            for (; cy < y[s]; cy++) print "Down"; for (; cy > y[s]; cy--) print "Up"
+            if (s == 1) print "space"
+        }
+        print "space"
+    }' "$work/solve")
+[ -n "$moves" ] || fail "no path in the solver's output"
+steps=$(awk 'NR == 1 { print $3 }' "$work/solve")
+for key in $moves; do tap "$key"; done # the last commits: the rows clear, "WELL DONE!", the save
 progress=$home/.local/share/delvaron/puzzles.dat
 n=0
 while [ ! -f "$progress" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
@@ -111,7 +121,7 @@ grep -q "Escape pauses" "$work/out" || fail "no line naming the keys on standard
 others=$(cd "$home" && find . -type f ! -path ./.local/share/delvaron/puzzles.dat)
 [ -z "$others" ] || fail "files besides the progress under HOME: $others"
 "$build/tools/puzzletool/puzzletool" show "$progress" 1 >"$work/show" || fail "the saved file is not a puzzle file"
-grep -q "score 2, solved" "$work/show" || { cat "$work/show"; fail "puzzle 1 is not saved as solved in 2 steps"; }
+grep -q "score $steps, solved" "$work/show" || { cat "$work/show"; fail "puzzle 1 is not saved as solved in $steps steps"; }
 
 sh "$source/tools/uninstall.sh" "$build" "$root" >/dev/null
 left=$(find "$root" -type f)
