@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "shell/buttons.h"
+#include "shell/game_random.h"
 #include "shell/headless.h"
 
 SDL_Surface* screen = nullptr;
@@ -47,7 +48,7 @@ void initSystem()
     joystick = SDL_JoystickOpen(0);
     TTF_Init();
     Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128);
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    seedGameRandom(static_cast<uint32_t>(std::time(nullptr)));
     frameStopwatch.start();
 }
 
