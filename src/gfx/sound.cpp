@@ -2,11 +2,10 @@
 
 Mix_Chunk* loadSound(const char* path)
 {
-    // A sound that cannot be read stays null and is simply never heard.
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (!file)
-        return nullptr;
-    return Mix_LoadWAV_RW(file, 1);
+    // A sound that cannot be read stays null and is simply never heard. Loaded
+    // by name: the browser's SDL numbers its first open file 0, which a null
+    // test on the file handle would take for a failure.
+    return Mix_LoadWAV(path);
 }
 
 void playSound(Mix_Chunk* sound, int loops)

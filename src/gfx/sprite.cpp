@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gfx/colour_key.h"
 #include "shell/system.h"
 
 // Every screen needs its pictures: better a clear word than a crash later.
@@ -95,9 +96,13 @@ SDL_Surface* loadImage(const char* path)
     SDL_FreeSurface(loaded);
     if (!converted)
         failToLoad("convert", path, SDL_GetError());
-    const Uint32 key = SDL_MapRGB(converted->format, 0, 0, 0);
-    SDL_SetColorKey(converted, SDL_SRCCOLORKEY, key);
-    addPlainTwin(converted, key);
+    if (sdlKeepsColourKeys) {
+        const Uint32 key = SDL_MapRGB(converted->format, 0, 0, 0);
+        SDL_SetColorKey(converted, SDL_SRCCOLORKEY, key);
+        addPlainTwin(converted, key);
+    } else {
+        keyBlackToAlpha(converted);
+    }
     return converted;
 }
 
