@@ -18,13 +18,15 @@
     var full = !!document.fullscreenElement;
     document.body.classList.toggle('fullscreen', full);
     var padShown = document.body.classList.contains('touch');
-    var padW = padShown && landscape ? pad.offsetWidth + 12 : 0;
-    var padH = padShown && !landscape ? pad.offsetHeight + 12 : 0;
+    var stick = document.getElementById('stick');
+    var face = document.getElementById('face');
+    var padW = padShown && landscape ? stick.offsetWidth + face.offsetWidth + 48 : 0;
+    var padH = padShown && !landscape ? Math.max(stick.offsetHeight, face.offsetHeight) + 12 : 0;
     var barH = full ? 0 : document.getElementById('bar').offsetHeight + 16;
     var scale = Math.floor(Math.min((w - padW) / 320, (h - padH - barH) / 240));
     scale = Math.max(1, scale);
-    canvas.style.width = 320 * scale + 'px';
-    canvas.style.height = 240 * scale + 'px';
+    // Through the style sheet: emscripten's SDL clears the canvas's own style sizes.
+    document.body.style.setProperty('--scale', scale);
   }
   window.addEventListener('resize', fit);
   window.addEventListener('orientationchange', fit);
