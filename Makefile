@@ -47,10 +47,10 @@ web: build
 test-web: web
 	@python3 tests/web/run.py $(BUILD) $(WEB_BUILD)
 
-bench: deps
+bench: deps web
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
-	@sh bench/run.sh $(BENCH_BUILD)
+	@sh bench/run.sh $(BENCH_BUILD) $(abspath $(WEB_BUILD))
 
 test-fuzz: deps
 	@sh tests/fuzz/run.sh short

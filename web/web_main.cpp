@@ -83,7 +83,12 @@ void browserFrameEnd()
         emscripten_sleep(0);
     sleptThisFrame = false;
     keepProgressIfSaved();
-    EM_ASM(Module.frame = $0;, frameCounter); // for the page's tests and its bench
+    // For the page's tests and make bench: the frame count, and each frame end's time.
+    EM_ASM({
+        Module.frame = $0;
+        if ($0 == 1) Module.firstFrameAt = performance.now();
+        if (Module.frameTimes) Module.frameTimes.push(performance.now());
+    }, frameCounter);
 
 }
 

@@ -60,7 +60,8 @@ class Browser:
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--disable-default-apps", "--disable-extensions", "--metrics-recording-only",
                 "--disable-features=MediaRouter,OptimizationHints,Translate",
-                "--mute-audio", "--window-size=1024,768", "about:blank"]
+                "--mute-audio", "--window-size=1024,768"]
+        args += os.environ.get("DELVARON_CHROMIUM_FLAGS", "").split() + ["about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses to run as root inside its sandbox
 
