@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/colour_key.h"
+#include "gfx/memory_blit.h"
 
 namespace {
 
@@ -99,11 +100,14 @@ bool writePngRgb(const char* path, int w, int h, const uint8_t* rgb)
 
 bool saveSurfacePng(SDL_Surface* s, const char* path)
 {
-    // The browser's surfaces are all 32-bit; the screen's pixels are read back from its canvas.
+    // The browser's surfaces are all 32-bit. Drawn in memory, the screen's buffer
+    // is the picture; else it is read back from the canvas.
     if (s == nullptr || s->format->BytesPerPixel != 4)
         return false;
     std::vector<uint8_t> rgb(static_cast<size_t>(s->w) * s->h * 3);
-    lockPixels(s);
+    const bool readBack = !blitInMemory || !s->pixels;
+    if (readBack)
+        lockPixels(s);
     for (int y = 0; y < s->h; ++y) {
         const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
@@ -111,6 +115,7 @@ bool saveSurfacePng(SDL_Surface* s, const char* path)
             SDL_GetRGB(row[x], s->format, &out[0], &out[1], &out[2]);
         }
     }
-    SDL_UnlockSurface(s);
+    if (readBack)
+        SDL_UnlockSurface(s);
     return writePngRgb(path, s->w, s->h, rgb.data());
 }

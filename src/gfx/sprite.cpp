@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "gfx/colour_key.h"
+#include "gfx/memory_blit.h"
 #include "shell/system.h"
 
 // Every screen needs its pictures: better a clear word than a crash later.
@@ -115,7 +116,7 @@ void drawCentered(SDL_Surface* image, int x, int y)
         at.x = static_cast<Sint16>(x - hw);
         at.y = static_cast<Sint16>(y - hh);
         at.w = at.h = 0;
-        SDL_UpperBlit(blitSource(image), nullptr, screen, &at);
+        blitImage(blitSource(image), nullptr, screen, &at);
     }
 }
 
@@ -125,5 +126,5 @@ void blitCentered(SDL_Surface* image, SDL_Surface* target, int x, int y)
     at.x = static_cast<Sint16>(x - image->w / 2);
     at.y = static_cast<Sint16>(y - image->h / 2);
     at.w = at.h = 0;
-    SDL_UpperBlit(blitSource(image), nullptr, target, &at);
+    blitImage(blitSource(image), nullptr, target, &at);
 }

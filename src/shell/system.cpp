@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "gfx/memory_blit.h"
 #include "shell/buttons.h"
 #include "shell/game_random.h"
 #include "shell/headless.h"
@@ -54,7 +55,7 @@ void initSystem()
 
 void endFrame()
 {
-    SDL_Flip(screen);
+    showScreen(screen);
     if (!shellSeam.skipFrameWait) {
         while (frameStopwatch.elapsed() <= 32)
             clockDelay(1);
