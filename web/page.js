@@ -120,6 +120,13 @@
     for (var n in holders) holders[n] = 0;
     again.focus();
   };
+  // A game that cannot start (a picture missing from the site) ends with a status.
+  Module.onExit = function (status) {
+    if (status) {
+      say('The game stopped (status ' + status + ').');
+      again.hidden = false;
+    }
+  };
   Module.onAbort = function (what) { say('The game stopped: ' + what); };
   fit();
 })();
