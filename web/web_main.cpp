@@ -27,11 +27,16 @@ namespace {
 
 bool sleptThisFrame = false;
 
-// Asked to wait while the frame is not over: waits once for all that is left.
+// Asked to wait while the frame is not over: waits once for all that is left,
+// until the millisecond counter shows 33 since the frame began. A second, short
+// wait would cost more than its millisecond: a browser delays a timer set from a
+// timer (as every wait of a running game is) by at least 4 ms.
 void browserDelay(uint32_t ms)
 {
-    const int32_t left = 33 - frameStopwatch.elapsed();
-    emscripten_sleep(left > static_cast<int32_t>(ms) ? static_cast<uint32_t>(left) : ms);
+    // The browser's SDL counts whole milliseconds of Date.now() since SDL_Init.
+    const double left = EM_ASM_DOUBLE({ return SDL.startTime + $0 + 33 - Date.now(); }, frameStopwatch.startTick);
+    const double wait = left > ms ? left : ms;
+    emscripten_sleep(static_cast<unsigned>(wait + 0.999));
     sleptThisFrame = true;
 }
 
