@@ -4,6 +4,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-release
+WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
@@ -13,7 +14,7 @@ LOG  = $(BUILD)/build.log
 STEP = sh tools/step.sh $(LOG)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-.PHONY: all deps game build run test test-asan test-fuzz bench fuzz screenshots reset-progress \
+.PHONY: all deps game build run test test-asan test-fuzz test-web web bench fuzz screenshots reset-progress \
 	install uninstall clean
 
 all: build
@@ -39,6 +40,7 @@ run: game
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-web
 	@$(MAKE) --no-print-directory test-fuzz
 	@$(MAKE) --no-print-directory test-asan
 
@@ -47,10 +49,23 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE nosan
 
-bench: deps
+# The game as a static site in $(WEB_BUILD)/site, built by emscripten from the
+# art and puzzle set of the desktop build. Debian's emcc wants Debian's node modules.
+export NODE_PATH := /usr/share/nodejs
+
+web: build
+	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DDELVARON_HOST_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The browser tests: the replay scripts give the desktop's screenshots, and the
+# real page is played with key and touch events, in headless Chromium.
+test-web: web
+	@python3 tests/web/run.py $(BUILD) $(WEB_BUILD)
+
+bench: deps web
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
-	@sh bench/run.sh $(BENCH_BUILD)
+	@sh bench/run.sh $(BENCH_BUILD) $(abspath $(WEB_BUILD))
 
 test-fuzz: deps
 	@sh tests/fuzz/run.sh short
@@ -73,4 +88,4 @@ uninstall: game
 	@sh tools/uninstall.sh $(BUILD) "$(DESTDIR)$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz

@@ -128,6 +128,20 @@ BEGIN {
         row("Content: `puzzletool build`, one core", "—", "—", "—", "—", "< 20 s", "not measured: " r["skipped_content"])
     }
 
+    if (has("web_menu_max_ms")) {
+        wm = 0
+        split("menu editing flip_sweep", wk, " ")
+        for (i = 1; i <= 3; ++i) if (r["web_" wk[i] "_max_ms"] + 0 > wm) wm = r["web_" wk[i] "_max_ms"] + 0
+        row("Browser (Chromium): heaviest frame's own work, menu over 19×14 previews", r["web_menu_max_ms"] " ms (mean " r["web_menu_mean_ms"] " ms)", "—", "—", "—", "≤ 4 ms", r["web_menu_max_ms"] + 0 <= 4 ? "met" : "**NOT MET**")
+        row("Browser (Chromium): heaviest frame's own work, editing a 200-node path on 19×14", r["web_editing_max_ms"] " ms (mean " r["web_editing_mean_ms"] " ms)", "—", "—", "—", "≤ 4 ms", r["web_editing_max_ms"] + 0 <= 4 ? "met" : "**NOT MET**")
+        row("Browser (Chromium): heaviest frame's own work, colour change and row sweep on 19×14", r["web_flip_sweep_max_ms"] " ms (mean " r["web_flip_sweep_mean_ms"] " ms)", "—", "—", "—", "≤ 4 ms", r["web_flip_sweep_max_ms"] + 0 <= 4 ? "met" : "**NOT MET**")
+        row("Browser: first frame after navigation, local server, no cache (median of 5)", r["web_first_frame_ms"] " ms", "—", "—", "—", "≤ 1500 ms", r["web_first_frame_ms"] + 0 <= 1500 ? "met" : "**NOT MET**")
+        row("Browser: pacing over " r["web_pacing_frames"] " menu frames, the page's clock", "mean " r["web_pacing_mean_ms"] " ms, 99th percentile " r["web_pacing_p99_ms"] " ms (longest " r["web_pacing_max_ms"] " ms)", "—", "—", "—", "mean 33.0 – 34.0 ms", (r["web_pacing_mean_ms"] + 0 >= 33 && r["web_pacing_mean_ms"] + 0 <= 34) ? "met" : "**NOT MET**")
+        row("Browser: the whole site's transfer, gzip", sprintf("%.0f KB (%.0f KB uncompressed)", r["web_transfer_gzip_bytes"] / 1024, r["web_transfer_bytes"] / 1024), "—", "—", "—", "≤ 600 KB", r["web_transfer_gzip_bytes"] + 0 <= 600 * 1024 ? "met" : "**NOT MET**")
+    } else {
+        row("Browser build", "—", "—", "—", "—", "frames ≤ 4 ms, first frame ≤ 1.5 s, ≤ 600 KB", "not measured: " r["skipped_web"])
+    }
+
     if (noteCount) {
         print ""
         print "## Notes on the figures that miss their budget"
@@ -191,6 +205,13 @@ BEGIN {
     print "- **Pacing.** `process_probe pacing` runs the real `endFrame` with `skipFrameWait` false over 300 menu frames and takes"
     print "  `steady_clock` at every frame end. The stopwatch counts whole milliseconds, so a single period can be a little below"
     print "  33 ms by the steady clock while the ticks always show at least 33."
+    print "- **Browser.** `bench/web_bench.py` in headless Chromium, on the site and runner of `make web`. Frame work: the"
+    print "  browser build of the replay runner's game (`delvaron-bench`, no frame waits) plays a script over a file whose 70"
+    print "  offered records are 19×14 and solved: the standing menu, a 200-node serpentine drawn (its last 40 frames), its commit"
+    print "  and the colour change and row sweeps that follow; each frame is timed from one frame end to the next (the screen's"
+    print "  copy to its canvas included), and the heaviest frame of each kind is the median of 5 runs. First frame: five fresh"
+    print "  loads of the page with the cache off, from navigation to the end of frame 1 (`performance.now()`). Pacing: 300 menu"
+    print "  frames of the real page, from frame end to frame end. Transfer: every file of the site, gzip -9."
     print "- **Content.** `taskset -c 0 puzzletool build content/puzzles.txt OUT`, wall time."
     print ""
     print "## Reproducing a figure"
@@ -207,4 +228,5 @@ BEGIN {
     print "| peak resident size | `" R "/bench/process_probe memory` |"
     print "| heap | `valgrind --tool=massif " R "/bench/process_probe memory`, then `ms_print massif.out.PID` |"
     print "| content | `taskset -c 0 " R "/tools/puzzletool/puzzletool build content/puzzles.txt /tmp/puzzles.dat` |"
+    print "| the browser's figures | `make web && python3 bench/web_bench.py build build-web` |"
 }

@@ -117,6 +117,20 @@ for kind in $KINDS; do
     > "$WORK/callgrind/$kind.heaviest.txt"
 done
 
+# ---- 2b. The browser build, in headless Chromium (when make bench names it) ----
+WEB=${2:-}
+if [ -n "$WEB" ] && [ -f "$WEB/site/delvaron.wasm" ] && [ -f "$WEB/replay/delvaron-bench.wasm" ]; then
+  waitForQuiet web 30
+  step "the browser build in headless Chromium: frames, first frame, pacing, transfer (about a minute)"
+  if python3 "$ROOT/bench/web_bench.py" "$ROOT/build" "$WEB" > "$WORK/web.txt" 2> "$WORK/web.err"; then
+    cat "$WORK/web.txt" >> "$RESULTS"
+  else
+    put skipped_web "$(tail -n 1 "$WORK/web.err")"
+  fi
+else
+  put skipped_web "no browser build given (make bench builds one with make web)"
+fi
+
 # ---- 3. Start-up, loading, pacing and memory of the whole game process ----
 waitForQuiet startup 60
 step "start-up and loading screen (5 fresh processes)"

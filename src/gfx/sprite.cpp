@@ -9,6 +9,8 @@
 #include <string>
 
 #include "gfx/data_file.h"
+#include "gfx/colour_key.h"
+#include "gfx/memory_blit.h"
 #include "shell/system.h"
 
 // Every screen needs its pictures: better a clear word than a crash later.
@@ -98,9 +100,13 @@ SDL_Surface* loadImage(const char* path)
     SDL_FreeSurface(loaded);
     if (!converted)
         failToLoad("convert", path, SDL_GetError());
-    const Uint32 key = SDL_MapRGB(converted->format, 0, 0, 0);
-    SDL_SetColorKey(converted, SDL_SRCCOLORKEY, key);
-    addPlainTwin(converted, key);
+    if (sdlKeepsColourKeys) {
+        const Uint32 key = SDL_MapRGB(converted->format, 0, 0, 0);
+        SDL_SetColorKey(converted, SDL_SRCCOLORKEY, key);
+        addPlainTwin(converted, key);
+    } else {
+        keyBlackToAlpha(converted);
+    }
     return converted;
 }
 
@@ -113,7 +119,7 @@ void drawCentered(SDL_Surface* image, int x, int y)
         at.x = static_cast<Sint16>(x - hw);
         at.y = static_cast<Sint16>(y - hh);
         at.w = at.h = 0;
-        SDL_UpperBlit(blitSource(image), nullptr, screen, &at);
+        blitImage(blitSource(image), nullptr, screen, &at);
     }
 }
 
@@ -123,5 +129,5 @@ void blitCentered(SDL_Surface* image, SDL_Surface* target, int x, int y)
     at.x = static_cast<Sint16>(x - image->w / 2);
     at.y = static_cast<Sint16>(y - image->h / 2);
     at.w = at.h = 0;
-    SDL_UpperBlit(blitSource(image), nullptr, target, &at);
+    blitImage(blitSource(image), nullptr, target, &at);
 }

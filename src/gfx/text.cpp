@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gfx/memory_blit.h"
 #include "shell/system.h"
 
 void drawText(SDL_Surface* font, int x, int y, TextAlign align, const char* text)
@@ -31,7 +32,7 @@ void drawText(SDL_Surface* font, int x, int y, TextAlign align, const char* text
             at.x = static_cast<Sint16>(left);
             at.y = static_cast<Sint16>(top);
             at.w = at.h = 0;
-            SDL_UpperBlit(font, &cell, screen, &at);
+            blitImage(font, &cell, screen, &at);
         }
     }
 }

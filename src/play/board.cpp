@@ -1,12 +1,12 @@
 #include "play/board.h"
 
-#include <cstdlib>
 #include <new>
 
 #include "collection/collection.h"
 #include "gfx/assets.h"
 #include "gfx/sprite.h"
 #include "play/board_draw.h"
+#include "shell/game_random.h"
 
 int32_t backdropIndex = 0;
 
@@ -20,7 +20,7 @@ int32_t randomRange(int32_t min, int32_t max)
     const int64_t divisor = static_cast<int64_t>(max) + 1;
     if (divisor <= 0)
         return min;
-    return static_cast<int32_t>(min + std::rand() % divisor);
+    return static_cast<int32_t>(min + gameRandom() % divisor);
 }
 
 static void releaseColumns(Cell** columns, int32_t count)

@@ -11,8 +11,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "gfx/memory_blit.h"
 #include "shell/buttons.h"
 #include "shell/desktop_window.h"
+#include "shell/game_random.h"
 #include "shell/headless.h"
 #include "shell/quit_request.h"
 
@@ -103,13 +105,13 @@ void initSystem()
     TTF_Init();
     openAudio();
     watchForQuitRequests();
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    seedGameRandom(static_cast<uint32_t>(std::time(nullptr)));
     frameStopwatch.start();
 }
 
 void endFrame()
 {
-    SDL_Flip(screen);
+    showScreen(screen);
     if (!shellSeam.skipFrameWait) {
         while (frameStopwatch.elapsed() <= 32)
             clockDelay(1);

@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,9 +32,31 @@ namespace {
 
 const char* const menuTitle = "DELVARON TROV-VERSION (ALPHA)";
 
+// With DELVARON_E2E_SCRIPTS naming a folder, every script played is also written
+// there, with the puzzle file it starts from: the browser tests play the very
+// same runs in the browser's build of the runner and compare the frames.
+void exportScript(const GameFolder& folder, const PlayScript& script)
+{
+    const char* dir = std::getenv("DELVARON_E2E_SCRIPTS");
+    if (!dir || !*dir)
+        return;
+    static std::map<std::string, int> runs;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.')
+            c = '_';
+    name += "." + std::to_string(runs[name]++);
+    std::ofstream(std::string(dir) + "/" + name + ".txt", std::ios::binary) << script.text;
+    const std::vector<unsigned char> bytes = folder.bytes();
+    std::ofstream(std::string(dir) + "/" + name + ".dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 ReplayResult play(const GameFolder& folder, const PlayScript& script,
                   const std::function<void(uint32_t)>& onFrame = {})
 {
+    exportScript(folder, script);
     ReplayScript parsed;
     std::string error;
     EXPECT_TRUE(parseScript(script.text, "e2e", parsed, error)) << error;

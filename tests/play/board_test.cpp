@@ -12,6 +12,7 @@
 #include "gfx/assets.h"
 #include "play/board.h"
 #include "play/path_edit.h"
+#include "shell/game_random.h"
 #include "test_screen.h"
 
 namespace {
@@ -158,21 +159,21 @@ TEST_F(BoardTest, RandomRangeDividesByMaxPlusOne)
         seen.insert(randomRange(1, 7));
     EXPECT_EQ(seen, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
 
-    std::srand(99);
+    seedGameRandom(99);
     const int32_t drawn = randomRange(1, 7);
-    std::srand(99);
-    EXPECT_EQ(drawn, 1 + std::rand() % 8);
+    seedGameRandom(99);
+    EXPECT_EQ(drawn, 1 + gameRandom() % 8);
 }
 
 TEST_F(BoardTest, RandomRangeWithoutARangeIsZeroAndDrawsNothing)
 {
     const std::pair<int32_t, int32_t> cases[] = {{5, 5}, {7, 1}, {0, 0}};
     for (auto [min, max] : cases) {
-        std::srand(1234);
+        seedGameRandom(1234);
         EXPECT_EQ(randomRange(min, max), 0) << min << ", " << max;
-        const int next = std::rand();
-        std::srand(1234);
-        EXPECT_EQ(next, std::rand()) << "rand was called for " << min << ", " << max;
+        const int next = gameRandom();
+        seedGameRandom(1234);
+        EXPECT_EQ(next, gameRandom()) << "rand was called for " << min << ", " << max;
     }
 }
 

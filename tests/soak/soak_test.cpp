@@ -34,6 +34,7 @@
 #include "play/play_screen.h"
 #include "puzzle_check.h"
 #include "shell/buttons.h"
+#include "shell/game_random.h"
 #include "shell/headless.h"
 #include "shell/system.h"
 #include "solver.h"
@@ -344,7 +345,7 @@ TEST(PlaySoak, RandomPlayOverEveryOfferedPuzzleKeepsBoardsProgressAndMemoryWhole
 
     // gameMain's start-up, step by step.
     initSystem();
-    std::srand(seed);
+    seedGameRandom(seed);
     loadAssets();
     static PuzzleCollection collection;
     static char fileName[20];

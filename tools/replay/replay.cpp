@@ -12,6 +12,7 @@
 
 #include "png_write.h"
 #include "shell/buttons.h"
+#include "shell/game_random.h"
 #include "shell/headless.h"
 #include "shell/system.h"
 
@@ -78,7 +79,7 @@ void atFrameEnd()
     Run& run = *current;
     run.frames += 1;
     if (run.frames == 1 && run.options->reseed)
-        std::srand(run.options->seed); // before the first backdrop is drawn by lot
+        seedGameRandom(run.options->seed); // before the first backdrop is drawn by lot
     if (run.options->onFrame)
         run.options->onFrame(run.frames);
 

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Regenerates the pictures in docs/ by playing the built game through the
 # replay runner on a copy of the shipped puzzles: sh tools/replay/screenshots.sh BUILD_DIR
+# (with a second argument, FILE, it only writes the script it would play to FILE)
 #
 # The game is played as a player would: puzzles 1 .. MAIN-1 are solved in
 # order (the gates only open that way), the failure is shown on FAIL on the
@@ -13,6 +14,7 @@ set -e
 [ -n "$1" ] || { echo "usage: sh tools/replay/screenshots.sh BUILD_DIR" >&2; exit 2; }
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=$(cd "$1" && pwd)
+SCRIPT_ONLY=$2
 REPLAY=$BUILD/tools/replay/delvaron-replay
 PUZZLETOOL=$BUILD/tools/puzzletool/puzzletool
 PUZZLES=$BUILD/content/puzzles.dat
@@ -40,5 +42,10 @@ while [ "$n" -le "$MAIN" ]; do
 done
 awk -v main="$MAIN" -v fail="$FAIL" -v silver="$SILVER" \
   -f "$ROOT/tools/replay/screenshots.awk" "$@" > "$WORK/screenshots.txt"
+if [ -n "$SCRIPT_ONLY" ]; then
+  # Only the script (the browser tests play it too): SEED and the shipped puzzles go with it.
+  cp "$WORK/screenshots.txt" "$SCRIPT_ONLY"
+  exit 0
+fi
 "$REPLAY" -C "$WORK" -o "$ROOT/docs" -s "$SEED" "$WORK/screenshots.txt" >/dev/null
 echo "screenshots: docs/screenshot-*.png"

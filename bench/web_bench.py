@@ -1,0 +1,149 @@
+"""The browser's figures for `make bench`, in headless Chromium, as "key value"
+lines for bench/run.sh: python3 bench/web_bench.py BUILD WEB_BUILD
+
+- the heaviest frame's own work in the game's browser build (the replay
+  runner's game without frame waits, each frame timed): the menu over 19 x 14
+  previews, editing a 200-node path on a 19 x 14 board, and the colour change
+  and row sweep that follow its commit;
+- the first frame of the real page after navigation, from a local server;
+- the pacing of the real page's frames (300 menu frames);
+- the whole transfer of the site, gzip-compressed.
+"""
+import gzip
+import json
+import os
+import shutil
+import statistics
+import struct
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "web"))
+import browser as cdp  # noqa: E402
+
+RECORD = 1084
+W, H = 19, 14
+
+
+def large_puzzles(shipped):
+    """Every offered record 19 x 14, solved with a medal: inner rows all one colour,
+    alternately, so that a path over all of them sweeps every row it completes."""
+    data = bytearray(open(shipped, "rb").read())
+    for n in range(70):
+        at = n * RECORD
+        cells = [0] * (19 * 14)
+        for x in range(W):
+            for y in range(H):
+                ring = x in (0, W - 1) or y in (0, H - 1)
+                cells[14 * x + y] = 2 if ring else y % 2
+        data[at:at + 20] = struct.pack("<iiiiB3x", W, H, 40, 50, 1)
+        data[at + 20:at + RECORD] = struct.pack("<%di" % (19 * 14), *cells)
+    return bytes(data)
+
+
+def script():
+    """The script and the frame ranges of each kind (frame 1 is the first loading frame)."""
+    lines = ["release 9", "hold START"]
+    frame = 11
+    lines.append("release 80")
+    menu = (frame + 30, frame + 80)
+    frame += 80
+    lines += ["hold B", "release 2"]
+    frame += 3
+    cells = []
+    for y in range(1, H - 1):
+        xs = range(1, W - 1) if y % 2 else range(W - 2, 0, -1)
+        cells += [(x, y) for x in xs]
+    cells = cells[:200]
+    steps = ["RIGHT", "DOWN", "B"]
+    cx, cy = cells[0]
+    for x, y in cells[1:]:
+        steps.append("RIGHT" if x > cx else "LEFT" if x < cx else "DOWN" if y > cy else "UP")
+        cx, cy = x, y
+    for s in steps:
+        lines += ["hold " + s, "release"]
+        frame += 2
+    editing = (frame - 40, frame)
+    lines += ["hold B", "release 600"]
+    after = (frame + 1, frame + 600)
+    return "\n".join(lines) + "\n", {"menu": menu, "editing": editing, "flip_sweep": after}
+
+
+def main():
+    build, web_build = (os.path.abspath(a) for a in sys.argv[1:3])
+    work = tempfile.mkdtemp(prefix="delvaron-web-bench-")
+    served = os.path.join(work, "served")
+    os.makedirs(os.path.join(served, "job"))
+    os.symlink(os.path.join(web_build, "site"), os.path.join(served, "site"))
+    os.symlink(os.path.join(web_build, "replay"), os.path.join(served, "replay"))
+    text, kinds = script()
+    with open(os.path.join(served, "job", "script.txt"), "w") as f:
+        f.write(text)
+    with open(os.path.join(served, "job", "puzzles.dat"), "wb") as f:
+        f.write(large_puzzles(os.path.join(build, "content", "puzzles.dat")))
+    with open(os.path.join(served, "job", "job.json"), "w") as f:
+        json.dump({"args": ["/work/script.txt"],
+                   "files": {"/work/script.txt": "../job/script.txt", "/game/puzzles.dat": "../job/puzzles.dat"}}, f)
+    server = cdp.Server(served)
+    page = None
+    try:
+        page = cdp.Browser()
+        # Frame work, five runs: the heaviest frame of each kind, as the median of the runs.
+        heaviest = {k: [] for k in kinds}
+        mean = {k: [] for k in kinds}
+        for _ in range(5):
+            page.navigate(server.url + "replay/replay.html?program=delvaron-bench&job=../job/job.json")
+            result = page.wait_for("window.replayResult", 300, "the frame bench")
+            times = {}
+            for line in result["output"]:
+                parts = line.split()
+                if len(parts) == 3 and parts[0] == "frame":
+                    times[int(parts[1])] = float(parts[2])
+            for k, (first, last) in kinds.items():
+                span = [times[f] for f in range(first, last + 1) if f in times]
+                heaviest[k].append(max(span))
+                mean[k].append(statistics.mean(span))
+        for k in kinds:
+            print("web_%s_max_ms %.2f" % (k, statistics.median(heaviest[k])))
+            print("web_%s_mean_ms %.2f" % (k, statistics.median(mean[k])))
+
+        # The first frame of the real page, five fresh loads (the cache is off).
+        page.call("Network.enable")
+        page.call("Network.setCacheDisabled", cacheDisabled=True)
+        firsts = []
+        for _ in range(5):
+            page.navigate(server.url + "site/index.html")
+            firsts.append(page.wait_for("Module.firstFrameAt", 30, "the first frame"))
+        print("web_first_frame_ms %.0f" % statistics.median(firsts))
+
+        # Pacing: 300 frames of the menu on the page's own clock.
+        page.call("Input.dispatchKeyEvent", type="keyDown", key="Enter", code="Enter", windowsVirtualKeyCode=13)
+        page.call("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter", windowsVirtualKeyCode=13)
+        page.wait_for("Module.frame > 40", 30, "the menu")
+        page.evaluate("Module.frameTimes = []")
+        times = page.wait_for("Module.frameTimes.length > 300 && Module.frameTimes", 60, "300 frames")
+        periods = sorted(b - a for a, b in zip(times, times[1:]))
+        print("web_pacing_frames %d" % len(periods))
+        print("web_pacing_mean_ms %.2f" % statistics.mean(periods))
+        print("web_pacing_p99_ms %.2f" % periods[int(len(periods) * 0.99) - 1])
+        print("web_pacing_max_ms %.2f" % periods[-1])
+    finally:
+        if page:
+            page.close()
+        server.stop()
+        shutil.rmtree(work, ignore_errors=True)
+
+    # What a visitor downloads: every file of the site, gzip-compressed (as a server sends it).
+    site = os.path.join(web_build, "site")
+    total = raw = 0
+    for name in sorted(os.listdir(site)):
+        with open(os.path.join(site, name), "rb") as f:
+            body = f.read()
+        raw += len(body)
+        total += len(gzip.compress(body, 9))
+    print("web_transfer_gzip_bytes %d" % total)
+    print("web_transfer_bytes %d" % raw)
+
+
+if __name__ == "__main__":
+    main()

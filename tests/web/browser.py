@@ -1,0 +1,149 @@
+"""Headless Chromium over the DevTools protocol (on a pipe) and a static HTTP
+server on 127.0.0.1, for the browser tests. Standard library only."""
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+
+class Server:
+    """Serves `root` on 127.0.0.1, on a free port, until stop()."""
+
+    def __init__(self, root):
+        handler = functools.partial(_QuietHandler, directory=root)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+        self.thread.join()
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"})
+
+    def log_message(self, *args):
+        pass
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+
+def find_chromium():
+    for name in ("chromium", "chromium-browser", "google-chrome"):
+        path = shutil.which(name)
+        if path:
+            return path
+    raise SystemExit("browser tests: chromium is not installed (make deps)")
+
+
+class Browser:
+    """One headless Chromium with a fresh profile; commands go to its first page."""
+
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix="delvaron-chromium-")
+        to_browser_r, to_browser_w = os.pipe()
+        from_browser_r, from_browser_w = os.pipe()
+        args = [find_chromium(), "--headless=new", "--remote-debugging-pipe",
+                "--user-data-dir=" + self.profile, "--no-first-run", "--no-default-browser-check",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--disable-default-apps", "--disable-extensions", "--metrics-recording-only",
+                "--disable-features=MediaRouter,OptimizationHints,Translate",
+                "--mute-audio", "--window-size=1024,768"]
+        args += os.environ.get("DELVARON_CHROMIUM_FLAGS", "").split() + ["about:blank"]
+        if os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")  # Chromium refuses to run as root inside its sandbox
+
+        # Chromium reads the protocol on fd 3 and writes on fd 4.
+        wire = 'exec "$@" 3<&%d 4>&%d' % (to_browser_r, from_browser_w)
+        self.proc = subprocess.Popen(["sh", "-c", wire, "sh"] + args, pass_fds=(to_browser_r, from_browser_w),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_browser_r)
+        os.close(from_browser_w)
+        self.out = os.fdopen(to_browser_w, "wb", buffering=0)
+        self.inp = os.fdopen(from_browser_r, "rb", buffering=0)
+        self.buffer = b""
+        self.next_id = 0
+        self.events = []
+        self.session = None
+        targets = self.call("Target.getTargets", browser=True)["targetInfos"]
+        page = next(t for t in targets if t["type"] == "page")
+        self.session = self.call("Target.attachToTarget", targetId=page["targetId"], flatten=True,
+                                 browser=True)["sessionId"]
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+
+    def _read_message(self):
+        while b"\0" not in self.buffer:
+            chunk = self.inp.read(1 << 20)
+            if not chunk:
+                raise RuntimeError("chromium closed its DevTools pipe")
+            self.buffer += chunk
+        raw, self.buffer = self.buffer.split(b"\0", 1)
+        return json.loads(raw)
+
+    def call(self, method, browser=False, **params):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params}
+        if self.session and not browser:
+            message["sessionId"] = self.session
+        self.out.write(json.dumps(message).encode() + b"\0")
+        while True:
+            reply = self._read_message()
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError("%s: %s" % (method, reply["error"]))
+                return reply.get("result", {})
+            self.events.append(reply)
+
+    def evaluate(self, expression, await_promise=False):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=await_promise)
+        if "exceptionDetails" in result:
+            raise RuntimeError("page script failed: %s" % json.dumps(result["exceptionDetails"])[:500])
+        return result["result"].get("value")
+
+    def wait_for(self, expression, timeout, what):
+        """Polls a page expression until it is truthy; its value."""
+        end = time.monotonic() + timeout
+        while True:
+            try:
+                value = self.evaluate(expression)
+            except RuntimeError:
+                value = None
+            if value:
+                return value
+            if time.monotonic() > end:
+                raise AssertionError("timed out after %g s waiting for %s" % (timeout, what))
+            time.sleep(0.05)
+
+    def navigate(self, url):
+        self.call("Page.navigate", url=url)
+
+    def screenshot_png(self):
+        return base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
+
+    def close(self):
+        try:
+            self.call("Browser.close", browser=True)
+        except Exception:
+            pass
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        self.out.close()
+        self.inp.close()
+        shutil.rmtree(self.profile, ignore_errors=True)
