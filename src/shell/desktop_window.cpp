@@ -1,59 +1,27 @@
 #include "shell/desktop_window.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "shell/sdl2_beneath.h"
 #include "shell/system.h"
 
 WindowOptions windowOptions;
 
 namespace {
 
-// SDL2's rectangle, which is not SDL 1.2's.
-struct Area {
-    int x, y, w, h;
-};
-
-// The few SDL2 calls the compatibility library has no SDL 1.2 name for, looked
-// up in the SDL2 it has already loaded. All null on a classic SDL 1.2.
-struct Sdl2 {
-    bool looked = false;
-    void* (*getWindow)() = nullptr; // the compatibility library's own
-    int (*usableBounds)(int display, Area* rect) = nullptr;
-    void (*setResizable)(void* window, int resizable) = nullptr;
-    void (*setMinimumSize)(void* window, int w, int h) = nullptr;
-    void* (*getRenderer)(void* window) = nullptr;
-    int (*setIntegerScale)(void* renderer, int enable) = nullptr;
-};
-
 Sdl2 sdl2;
 bool fullScreenNow = false;
-
-template <typename F>
-void find(void* library, const char* name, F& f)
-{
-    f = library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
-}
 
 // The compatibility library loads SDL2 when SDL starts: look there only after SDL_Init.
 Sdl2& lookUp()
 {
-    if (!sdl2.looked) {
-        // RTLD_DEFAULT is a null handle: looked up here, not through find.
-        sdl2.getWindow = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow"));
-        void* library = sdl2.getWindow ? dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD) : nullptr;
-        sdl2.looked = library != nullptr || !sdl2.getWindow;
-        find(library, "SDL_GetDisplayUsableBounds", sdl2.usableBounds);
-        find(library, "SDL_SetWindowResizable", sdl2.setResizable);
-        find(library, "SDL_SetWindowMinimumSize", sdl2.setMinimumSize);
-        find(library, "SDL_GetRenderer", sdl2.getRenderer);
-        find(library, "SDL_RenderSetIntegerScale", sdl2.setIntegerScale);
-    }
+    if (!sdl2.looked)
+        sdl2.looked = findSdl2Beneath(sdl2);
     return sdl2;
 }
 

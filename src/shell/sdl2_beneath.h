@@ -1,0 +1,24 @@
+#pragma once
+// The SDL2 underneath the SDL 1.2 compatibility library, when there is one: the
+// few calls the desktop window needs that have no SDL 1.2 name. On a classic
+// SDL 1.2, and in the browser (whose SDL 1.2 is its own), there is none.
+
+// SDL2's rectangle, which is not SDL 1.2's.
+struct Area {
+    int x, y, w, h;
+};
+
+struct Sdl2 {
+    bool looked = false;
+    void* (*getWindow)() = nullptr; // the compatibility library's own
+    int (*usableBounds)(int display, Area* rect) = nullptr;
+    void (*setResizable)(void* window, int resizable) = nullptr;
+    void (*setMinimumSize)(void* window, int w, int h) = nullptr;
+    void* (*getRenderer)(void* window) = nullptr;
+    int (*setIntegerScale)(void* renderer, int enable) = nullptr;
+};
+
+// Fills in what the SDL2 beneath offers, leaving the rest null. True when the
+// answer is final (SDL2 found, or no compatibility library at all); false when
+// the compatibility library has not loaded SDL2 yet, so a later look may find it.
+bool findSdl2Beneath(Sdl2& calls);
