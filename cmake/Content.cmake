@@ -8,7 +8,7 @@ set(DEFAULT_PUZZLES_CPP ${CMAKE_BINARY_DIR}/content/default_puzzles.cpp)
 
 add_custom_command(OUTPUT ${CONTENT_DAT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/content
-  COMMAND $<TARGET_FILE:puzzletool> build ${CONTENT_TEXT} ${CONTENT_DAT}
+  COMMAND puzzletool build ${CONTENT_TEXT} ${CONTENT_DAT}
   DEPENDS puzzletool ${CONTENT_TEXT}
   COMMENT "Building and proving the puzzle set"
   VERBATIM)

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "emulator.h"
 #include "game_folder.h"
 
 namespace {
@@ -19,7 +20,7 @@ struct Outcome {
 Outcome runReplayProgram(const std::string& arguments)
 {
     Outcome outcome;
-    const std::string command = std::string(DELVARON_REPLAY) + " " + arguments + " 2>&1";
+    const std::string command = programCommand(DELVARON_REPLAY) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return outcome;
