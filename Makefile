@@ -5,8 +5,11 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-release
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+# ARM cross builds under qemu-user (tools/cross/arm.sh): one tree per architecture.
+ARM_BUILD  ?= build-arm
+ARM_ARCH   ?= armhf arm64 armel
 
-.PHONY: all deps build run test test-asan test-fuzz bench fuzz screenshots reset-progress clean
+.PHONY: all deps build run test test-asan test-fuzz test-arm test-armv4t package bench fuzz screenshots reset-progress clean
 
 all: build
 
@@ -25,12 +28,24 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-fuzz
+	@$(MAKE) --no-print-directory test-arm ARM_ARCH="armhf arm64"
+	@$(MAKE) --no-print-directory test-armv4t
 	@$(MAKE) --no-print-directory test-asan
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDELVARON_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE nosan
+
+test-arm: build
+	@sh tools/cross/arm.sh test $(BUILD) $(ARM_BUILD) $(JOBS) $(ARM_ARCH)
+
+# The console's CPU: the game and its library built for ARMv4T, code checked.
+test-armv4t: build
+	@sh tools/cross/armv4t.sh $(BUILD) $(ARM_BUILD) $(JOBS)
+
+package: build
+	@sh tools/cross/arm.sh package $(BUILD) $(ARM_BUILD) $(JOBS) $(ARM_ARCH)
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -50,4 +65,4 @@ reset-progress: build
 	cp $(BUILD)/content/puzzles.dat $(BUILD)/game/puzzles.dat
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) build-fuzz $(ARM_BUILD)

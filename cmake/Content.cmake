@@ -6,10 +6,19 @@ set(CONTENT_TEXT ${CMAKE_SOURCE_DIR}/content/puzzles.txt)
 set(CONTENT_DAT ${CMAKE_BINARY_DIR}/content/puzzles.dat)
 set(DEFAULT_PUZZLES_CPP ${CMAKE_BINARY_DIR}/content/default_puzzles.cpp)
 
+if(DELVARON_HOST_BUILD)
+  # A cross build takes the host's proven set; tools/cross/same_pixels.sh holds
+  # this build's puzzletool to the same bytes.
+  set(CONTENT_COMMAND ${CMAKE_COMMAND} -E copy ${DELVARON_HOST_BUILD}/content/puzzles.dat ${CONTENT_DAT})
+  set(CONTENT_DEPENDS ${DELVARON_HOST_BUILD}/content/puzzles.dat)
+else()
+  set(CONTENT_COMMAND puzzletool build ${CONTENT_TEXT} ${CONTENT_DAT})
+  set(CONTENT_DEPENDS puzzletool ${CONTENT_TEXT})
+endif()
 add_custom_command(OUTPUT ${CONTENT_DAT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/content
-  COMMAND puzzletool build ${CONTENT_TEXT} ${CONTENT_DAT}
-  DEPENDS puzzletool ${CONTENT_TEXT}
+  COMMAND ${CONTENT_COMMAND}
+  DEPENDS ${CONTENT_DEPENDS}
   COMMENT "Building and proving the puzzle set"
   VERBATIM)
 

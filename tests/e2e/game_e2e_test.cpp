@@ -3,9 +3,15 @@
 // what lands in "puzzles.dat", and every way out of the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,16 +29,48 @@ namespace {
 
 const char* const menuTitle = "DELVARON TROV-VERSION (ALPHA)";
 
+const unsigned replaySeed = 7;
+
+// With DELVARON_E2E_EXPORT naming a folder, every script played here is also
+// written there, a picture taken after each of its commands, beside the
+// "puzzles.dat" it starts from: another build's replay runner plays them again
+// (tools/cross/same_pixels.sh). The test itself plays the script unchanged.
+void exportScript(const GameFolder& folder, const PlayScript& script)
+{
+    const char* root = std::getenv("DELVARON_E2E_EXPORT");
+    if (!root || !*root)
+        return;
+    static int played = 0;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name() + "-" + std::to_string(++played);
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::string dir = std::string(root) + "/" + name;
+    ASSERT_TRUE(std::filesystem::create_directories(dir)) << dir;
+    std::istringstream lines(script.text);
+    std::ofstream out(dir + "/script.txt");
+    int command = 0;
+    for (std::string line; std::getline(lines, line);) {
+        out << line << "\n";
+        const std::string words = line.substr(0, line.find('#'));
+        if (words.find_first_not_of(" \t") != std::string::npos && words.find("shot") == std::string::npos)
+            out << "shot " << std::setw(5) << std::setfill('0') << ++command << ".png\n";
+    }
+    std::ofstream(dir + "/seed") << replaySeed << "\n";
+    if (std::filesystem::exists(folder.puzzleFile))
+        std::filesystem::copy_file(folder.puzzleFile, dir + "/puzzles.dat");
+}
+
 ReplayResult play(const GameFolder& folder, const PlayScript& script,
                   const std::function<void(uint32_t)>& onFrame = {})
 {
+    exportScript(folder, script);
     ReplayScript parsed;
     std::string error;
     EXPECT_TRUE(parseScript(script.text, "e2e", parsed, error)) << error;
     ReplayOptions options;
     options.workDir = folder.dir;
     options.reseed = true;
-    options.seed = 7;
+    options.seed = replaySeed;
     options.onFrame = onFrame;
     const ReplayResult result = runReplay(parsed, options);
     EXPECT_EQ(result.status, 0) << result.error;

@@ -2,6 +2,10 @@
 # Regenerates the pictures in docs/ by playing the built game through the
 # replay runner on a copy of the shipped puzzles: sh tools/replay/screenshots.sh BUILD_DIR
 #
+# With SHOT_DIR (sh tools/replay/screenshots.sh BUILD_DIR SHOT_DIR) the pictures
+# and the "puzzles.dat" the play saved go there instead; DELVARON_EMULATOR, when
+# set, is the command a cross build's programs run under (e.g. "qemu-arm -L SYSROOT").
+#
 # The game is played as a player would: puzzles 1 .. MAIN-1 are solved in
 # order (the gates only open that way), the failure is shown on FAIL on the
 # way, and MAIN, a board of 13x9 cells, shows the path and its verdict.
@@ -10,9 +14,10 @@
 # that the menu shows both medals; SEED gives FAIL and MAIN different
 # backdrops. Repeated runs give identical files.
 set -e
-[ -n "$1" ] || { echo "usage: sh tools/replay/screenshots.sh BUILD_DIR" >&2; exit 2; }
+[ -n "$1" ] || { echo "usage: sh tools/replay/screenshots.sh BUILD_DIR [SHOT_DIR]" >&2; exit 2; }
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=$(cd "$1" && pwd)
+SHOTS=${2:-$ROOT/docs}
 REPLAY=$BUILD/tools/replay/delvaron-replay
 PUZZLETOOL=$BUILD/tools/puzzletool/puzzletool
 PUZZLES=$BUILD/content/puzzles.dat
@@ -34,11 +39,16 @@ cp "$PUZZLES" "$WORK/puzzles.dat"
 set --
 n=1
 while [ "$n" -le "$MAIN" ]; do
-  "$PUZZLETOOL" solve "$WORK/puzzles.dat" "$n" > "$WORK/solution-$n.txt"
+  $DELVARON_EMULATOR "$PUZZLETOOL" solve "$WORK/puzzles.dat" "$n" > "$WORK/solution-$n.txt"
   set -- "$@" "$WORK/solution-$n.txt"
   n=$((n + 1))
 done
 awk -v main="$MAIN" -v fail="$FAIL" -v silver="$SILVER" \
   -f "$ROOT/tools/replay/screenshots.awk" "$@" > "$WORK/screenshots.txt"
-"$REPLAY" -C "$WORK" -o "$ROOT/docs" -s "$SEED" "$WORK/screenshots.txt" >/dev/null
-echo "screenshots: docs/screenshot-*.png"
+$DELVARON_EMULATOR "$REPLAY" -C "$WORK" -o "$SHOTS" -s "$SEED" "$WORK/screenshots.txt" >/dev/null
+if [ -n "$2" ]; then
+  cp "$WORK/puzzles.dat" "$SHOTS/puzzles.dat"
+  echo "screenshots: $SHOTS"
+else
+  echo "screenshots: docs/screenshot-*.png"
+fi
