@@ -14,6 +14,12 @@ ARM_BUILD=$(cd "$3" && pwd)
 JOBS=$4
 shift 4
 
+# The emulator is always named (CMAKE_CROSSCOMPILING_EMULATOR, DELVARON_TEST_EMULATOR):
+# the suite runs the same whether or not the kernel could start ARM programs itself.
+if ls /proc/sys/fs/binfmt_misc 2>/dev/null | grep -q '^qemu-'; then
+    echo "binfmt_misc knows qemu here; the runs below name the emulator all the same"
+fi
+
 for arch in "$@"; do
     case "$arch" in
     armhf|arm64|armel) ;;
