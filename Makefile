@@ -7,6 +7,9 @@ BENCH_BUILD ?= build-release
 WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
+# ARM cross builds under qemu-user (tools/cross/arm.sh): one tree per architecture.
+ARM_BUILD  ?= build-arm
+ARM_ARCH   ?= armhf arm64 armel
 
 # One line per stage on the terminal; each stage's whole output goes to the log,
 # which is shown when the stage fails.
@@ -14,7 +17,7 @@ LOG  = $(BUILD)/build.log
 STEP = sh tools/step.sh $(LOG)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-.PHONY: all deps game build run test test-asan test-fuzz test-web web bench fuzz screenshots reset-progress \
+.PHONY: all deps game build run test test-asan test-fuzz test-web web test-arm test-armv4t package bench fuzz screenshots reset-progress \
 	install uninstall clean
 
 all: build
@@ -42,6 +45,8 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-web
 	@$(MAKE) --no-print-directory test-fuzz
+	@$(MAKE) --no-print-directory test-arm ARM_ARCH="armhf arm64"
+	@$(MAKE) --no-print-directory test-armv4t
 	@$(MAKE) --no-print-directory test-asan
 
 test-asan: deps
@@ -61,6 +66,16 @@ web: build
 # real page is played with key and touch events, in headless Chromium.
 test-web: web
 	@python3 tests/web/run.py $(BUILD) $(WEB_BUILD)
+
+test-arm: build
+	@sh tools/cross/arm.sh test $(BUILD) $(ARM_BUILD) $(JOBS) $(ARM_ARCH)
+
+# The console's CPU: the game and its library built for ARMv4T, code checked.
+test-armv4t: build
+	@sh tools/cross/armv4t.sh $(BUILD) $(ARM_BUILD) $(JOBS)
+
+package: build
+	@sh tools/cross/arm.sh package $(BUILD) $(ARM_BUILD) $(JOBS) $(ARM_ARCH)
 
 bench: deps web
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -88,4 +103,4 @@ uninstall: game
 	@sh tools/uninstall.sh $(BUILD) "$(DESTDIR)$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz $(ARM_BUILD)

@@ -6,16 +6,27 @@ set(CONTENT_TEXT ${CMAKE_SOURCE_DIR}/content/puzzles.txt)
 set(CONTENT_DAT ${CMAKE_BINARY_DIR}/content/puzzles.dat)
 set(DEFAULT_PUZZLES_CPP ${CMAKE_BINARY_DIR}/content/default_puzzles.cpp)
 
+if(DELVARON_HOST_BUILD)
+  # A cross build takes the host's proven set; tools/cross/same_pixels.sh holds
+  # this build's puzzletool to the same bytes.
+  set(CONTENT_COMMAND ${CMAKE_COMMAND} -E copy ${DELVARON_HOST_BUILD}/content/puzzles.dat ${CONTENT_DAT})
+  set(CONTENT_DEPENDS ${DELVARON_HOST_BUILD}/content/puzzles.dat)
+else()
+  # The target's name, not its file: a cross build puts the emulator in front.
+  set(CONTENT_COMMAND puzzletool build ${CONTENT_TEXT} ${CONTENT_DAT})
+  set(CONTENT_DEPENDS puzzletool ${CONTENT_TEXT})
+endif()
+
 # One command makes both files, and only the built-in set's library names them:
 # a second target naming either would get a second copy of the rule, which the
 # Makefile generator runs twice, at once, on the same output.
 add_custom_command(OUTPUT ${CONTENT_DAT} ${DEFAULT_PUZZLES_CPP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/content
-  COMMAND $<TARGET_FILE:puzzletool> build ${CONTENT_TEXT} ${CONTENT_DAT}
+  COMMAND ${CONTENT_COMMAND}
   COMMAND ${CMAKE_COMMAND} -DINPUT=${CONTENT_DAT} -DOUTPUT=${DEFAULT_PUZZLES_CPP}
           -DSYMBOL=defaultPuzzleFile -DHEADER=collection/default_puzzles.h
           -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFile.cmake
-  DEPENDS puzzletool ${CONTENT_TEXT} ${CMAKE_SOURCE_DIR}/cmake/EmbedFile.cmake
+  DEPENDS ${CONTENT_DEPENDS} ${CMAKE_SOURCE_DIR}/cmake/EmbedFile.cmake
   COMMENT "Building and proving the puzzle set"
   VERBATIM)
 

@@ -7,12 +7,17 @@
 
 #include <cstdlib>
 
+#include "emulator.h"
+
 int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "0", 1);
     ::testing::InitGoogleTest(&argc, argv);
+    // A threadsafe death test starts this program again: in a cross build, under the emulator.
+    if (!emulatorPrefix().empty())
+        ::testing::internal::SetInjectableArgvs(emulatedArgv(::testing::internal::GetArgvs()));
     const int result = RUN_ALL_TESTS();
     // Stop the mixer's thread before the process tears down what it plays from.
     int frequency, channels;

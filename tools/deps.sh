@@ -6,7 +6,9 @@ set -e
 PKGS="g++ clang cmake make pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev
 libsdl-mixer1.2-dev libsdl-ttf2.0-dev libpng-dev libgtest-dev libgmock-dev
 libbenchmark-dev valgrind libclang-rt-dev appstream desktop-file-utils xvfb xdotool imagemagick
-emscripten chromium"
+emscripten chromium
+qemu-user mmdebstrap crossbuild-essential-armhf crossbuild-essential-arm64
+crossbuild-essential-armel"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

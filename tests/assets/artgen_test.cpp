@@ -1,6 +1,7 @@
 // The generator is deterministic: a fresh run gives byte for byte the files the build put
 // into the game folder; and it says plainly what is wrong with its arguments.
 #include "asset_pixels.h"
+#include "emulator.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ std::filesystem::path freshDir(const char* name)
 TEST(Artgen, ASecondRunWritesTheSameBytes)
 {
     std::filesystem::path dir = freshDir("artgen_rerun");
-    std::string cmd = std::string("\"") + ARTGEN_EXE + "\" \"" + dir.string() + "\"";
+    std::string cmd = programCommand(ARTGEN_EXE) + " \"" + dir.string() + "\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(DELVARON_GAME_DIR) + "/data")) {
@@ -52,13 +53,13 @@ TEST(Artgen, RejectsUnknownArgumentsAndUnwritableFolders)
     std::filesystem::path dir = freshDir("artgen_args");
     std::filesystem::create_directories(dir);
     std::string log = (dir / "log.txt").string();
-    std::string cmd = std::string("\"") + ARTGEN_EXE + "\" \"" + dir.string() + "\" --colour 2> \"" + log + "\"";
+    std::string cmd = programCommand(ARTGEN_EXE) + " \"" + dir.string() + "\" --colour 2> \"" + log + "\"";
     EXPECT_NE(std::system(cmd.c_str()), 0);
     EXPECT_NE(readAll(log).find("unknown argument '--colour'"), std::string::npos) << readAll(log);
 
     std::filesystem::path blocker = dir / "file";
     std::ofstream(blocker) << "not a folder";
-    cmd = std::string("\"") + ARTGEN_EXE + "\" \"" + (blocker / "data").string() + "\" 2> \"" + log + "\"";
+    cmd = programCommand(ARTGEN_EXE) + " \"" + (blocker / "data").string() + "\" 2> \"" + log + "\"";
     EXPECT_NE(std::system(cmd.c_str()), 0);
     EXPECT_NE(readAll(log).find((blocker / "data").string()), std::string::npos) << readAll(log);
     std::filesystem::remove_all(dir);

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "emulator.h"
+
 namespace fs = std::filesystem;
 
 std::string readWhole(const std::string& path)
@@ -72,8 +74,9 @@ GameRun runIn(const std::string& dir, const std::vector<std::string>& argv, int 
         dup2(err, 2);
         const int in = open("/dev/null", O_RDONLY);
         dup2(in, 0);
+        const std::vector<std::string> full = emulatedArgv(argv);
         std::vector<char*> args;
-        for (const std::string& a : argv)
+        for (const std::string& a : full)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         execv(args[0], args.data());

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,8 +18,39 @@
 #include <vector>
 
 #include "collection/collection.h"
+#include "temp_folder.h"
 
 using Bytes = std::vector<unsigned char>;
+
+// 32-bit builds too use the large-file interfaces, or readdir fails with EOVERFLOW
+// where a file system hands out 64-bit directory cookies.
+static_assert(sizeof(off_t) == 8 && sizeof(ino_t) == 8, "built without _FILE_OFFSET_BITS=64");
+
+// The names in a directory but "." and "..", sorted. A directory that cannot be
+// opened or read fails the test: it never passes for an empty one.
+inline std::vector<std::string> directoryNames(const std::string& path)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(path.c_str());
+    if (!dir) {
+        ADD_FAILURE() << "cannot open " << path << ": " << std::strerror(errno);
+        return names;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* e = readdir(dir);
+        if (!e) {
+            if (errno != 0)
+                ADD_FAILURE() << "cannot read " << path << ": " << std::strerror(errno);
+            break;
+        }
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names.push_back(e->d_name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // A fresh directory under $TMPDIR (or /tmp), removed with all it holds.
 struct ScratchDir {
@@ -24,8 +58,7 @@ struct ScratchDir {
 
     ScratchDir()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/delvaron-XXXXXX";
+        std::string pattern = tempFolderPattern("delvaron");
         if (!mkdtemp(&pattern[0]))
             std::abort();
         path = pattern;
@@ -43,19 +76,7 @@ struct ScratchDir {
     std::string file(const std::string& name) const { return path + "/" + name; }
 
     // The names in the directory, sorted.
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        if (DIR* dir = opendir(path.c_str())) {
-            while (dirent* e = readdir(dir)) {
-                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                    names.push_back(e->d_name);
-            }
-            closedir(dir);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> entries() const { return directoryNames(path); }
 };
 
 inline Bytes readBytes(const std::string& path)

@@ -8,13 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,25 +33,35 @@ namespace {
 
 const char* const menuTitle = "DELVARON TROV-VERSION (ALPHA)";
 
-// With DELVARON_E2E_SCRIPTS naming a folder, every script played is also written
-// there, with the puzzle file it starts from: the browser tests play the very
-// same runs in the browser's build of the runner and compare the frames.
+const unsigned replaySeed = 7;
+
+// With DELVARON_E2E_EXPORT naming a folder, every script played here is also
+// written there, a picture taken after each of its commands, beside the
+// "puzzles.dat" it starts from: another build's replay runner plays them again
+// (tools/cross/same_pixels.sh). The test itself plays the script unchanged.
 void exportScript(const GameFolder& folder, const PlayScript& script)
 {
-    const char* dir = std::getenv("DELVARON_E2E_SCRIPTS");
-    if (!dir || !*dir)
+    const char* root = std::getenv("DELVARON_E2E_EXPORT");
+    if (!root || !*root)
         return;
-    static std::map<std::string, int> runs;
+    static int played = 0;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.')
-            c = '_';
-    name += "." + std::to_string(runs[name]++);
-    std::ofstream(std::string(dir) + "/" + name + ".txt", std::ios::binary) << script.text;
-    const std::vector<unsigned char> bytes = folder.bytes();
-    std::ofstream(std::string(dir) + "/" + name + ".dat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::string name = std::string(test->test_suite_name()) + "." + test->name() + "-" + std::to_string(++played);
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::string dir = std::string(root) + "/" + name;
+    ASSERT_TRUE(std::filesystem::create_directories(dir)) << dir;
+    std::istringstream lines(script.text);
+    std::ofstream out(dir + "/script.txt");
+    int command = 0;
+    for (std::string line; std::getline(lines, line);) {
+        out << line << "\n";
+        const std::string words = line.substr(0, line.find('#'));
+        if (words.find_first_not_of(" \t") != std::string::npos && words.find("shot") == std::string::npos)
+            out << "shot " << std::setw(5) << std::setfill('0') << ++command << ".png\n";
+    }
+    std::ofstream(dir + "/seed") << replaySeed << "\n";
+    if (std::filesystem::exists(folder.puzzleFile))
+        std::filesystem::copy_file(folder.puzzleFile, dir + "/puzzles.dat");
 }
 
 ReplayResult play(const GameFolder& folder, const PlayScript& script,
@@ -63,7 +74,7 @@ ReplayResult play(const GameFolder& folder, const PlayScript& script,
     ReplayOptions options;
     options.workDir = folder.dir;
     options.reseed = true;
-    options.seed = 7;
+    options.seed = replaySeed;
     options.onFrame = onFrame;
     const ReplayResult result = runReplay(parsed, options);
     EXPECT_EQ(result.status, 0) << result.error;

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "temp_folder.h"
+
 static bool exists(const std::string& path)
 {
     struct stat st;
@@ -22,8 +24,8 @@ GameFolder::GameFolder()
     EXPECT_TRUE(exists(data + "/splash.png")) << "no game art in " << data << " (target game_data)";
     EXPECT_TRUE(exists(shipped)) << "no shipped puzzle set at " << shipped;
 
-    char pattern[] = "/tmp/delvaron-e2e-XXXXXX";
-    if (!mkdtemp(pattern)) {
+    std::string pattern = tempFolderPattern("delvaron-e2e");
+    if (!mkdtemp(pattern.data())) {
         ADD_FAILURE() << "cannot make a temporary folder";
         return;
     }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "emulator.h"
 #include "game_folder.h"
 
 namespace {
@@ -21,7 +22,7 @@ Outcome runReplayProgram(const std::string& arguments)
 {
     Outcome outcome;
     // Under a time limit: a runner that blocks on its script fails the test (status 124).
-    const std::string command = "timeout 60 " + std::string(DELVARON_REPLAY) + " " + arguments + " 2>&1";
+    const std::string command = "timeout 60 " + programCommand(DELVARON_REPLAY) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return outcome;

@@ -10,6 +10,7 @@
 
 #include "gfx/assets.h"
 #include "gfx/data_file.h"
+#include "temp_folder.h"
 
 void writePng(const std::string& path, int w, int h, const std::vector<Rgb>& pixels)
 {
@@ -160,8 +161,8 @@ void releaseAssets()
 
 DataFolder::DataFolder()
 {
-    char pattern[] = "/tmp/delvaron-data-XXXXXX";
-    if (!mkdtemp(pattern))
+    std::string pattern = tempFolderPattern("delvaron-data");
+    if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary directory");
     root = pattern;
     previous = std::filesystem::current_path().string();

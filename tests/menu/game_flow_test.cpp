@@ -16,6 +16,7 @@
 #include "play/board.h"
 #include "play/play_screen.h"
 #include "shell/system.h"
+#include "temp_folder.h"
 #include "test_screen.h"
 
 namespace {
@@ -23,13 +24,13 @@ namespace {
 // A collection whose file lives in a fresh temporary folder.
 struct FlowFixture {
     PuzzleCollection& c = freshMenu();
-    char dir[32] = "/tmp/delvaron-flow-XXXXXX";
+    std::string dir = tempFolderPattern("delvaron-flow");
     std::string path;
 
     FlowFixture()
     {
-        EXPECT_NE(mkdtemp(dir), nullptr);
-        path = std::string(dir) + "/puzzles.dat";
+        EXPECT_NE(mkdtemp(dir.data()), nullptr);
+        path = dir + "/puzzles.dat";
         c.fileName = const_cast<char*>(path.c_str());
         for (int i = 0; i < 70; ++i) {
             PuzzleRecord& r = c.records[i];
@@ -43,7 +44,7 @@ struct FlowFixture {
     ~FlowFixture()
     {
         std::remove(path.c_str());
-        rmdir(dir);
+        rmdir(dir.c_str());
     }
     bool fileWritten() const
     {

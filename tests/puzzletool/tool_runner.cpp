@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "emulator.h"
+
 ToolRun runPuzzletool(const std::string& arguments)
 {
     const std::string command =
-        std::string(DELVARON_BINARY_DIR) + "/tools/puzzletool/puzzletool " + arguments + " 2>&1";
+        programCommand(std::string(DELVARON_BINARY_DIR) + "/tools/puzzletool/puzzletool") + " " + arguments + " 2>&1";
     ToolRun run{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)

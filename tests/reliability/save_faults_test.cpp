@@ -141,13 +141,7 @@ struct FakeCalls {
 
 int openDescriptors()
 {
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir))
-            ++count;
-        closedir(dir);
-    }
-    return count;
+    return static_cast<int>(directoryNames("/proc/self/fd").size());
 }
 
 // A collection read from a file of `old` bytes, then changed everywhere, so

@@ -14,8 +14,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "asset_files.h"
+#include "emulator.h"
 #include "stderr_line.h"
 #include "gfx/sound.h"
 #include "shell/desktop_window.h"
@@ -137,8 +139,13 @@ void withoutDisplay(const char* videoDriver)
 [[noreturn]] void runGameWithoutDisplay(const std::string& game)
 {
     withoutDisplay(nullptr);
+    const std::vector<std::string> argv = emulatedArgv({game});
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
     if (chdir(DELVARON_GAME_DIR) == 0)
-        execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
+        execv(args[0], args.data());
     std::fprintf(stderr, "cannot start %s\n", game.c_str());
     std::exit(2);
 }

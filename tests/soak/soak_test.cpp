@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "board_invariants.h"
+#include "emulator.h"
 #include "collection/collection.h"
 #include "collection/game_flow.h"
 #include "gfx/assets.h"
@@ -432,8 +433,12 @@ TEST(PlaySoak, RandomPlayOverEveryOfferedPuzzleKeepsBoardsProgressAndMemoryWhole
     EXPECT_LE(state.heapMax - state.heapBaseline, 1024u) << "the heap grows in the menu";
 #ifndef SOAK_ASAN
     // (AddressSanitizer holds freed blocks back in quarantine, up to 256 MB, so
-    // there the resident size grows by design and only the heap count tells.)
-    EXPECT_LE(state.rssMax - state.rssFirst, 16u * 1024 * 1024) << "the resident size grows";
+    // there the resident size grows by design and only the heap count tells.
+    // Under an emulator the resident size is mostly the emulator's own code
+    // cache, which measures it and not the game: there too only the heap tells.)
+    if (emulatorPrefix().empty()) {
+        EXPECT_LE(state.rssMax - state.rssFirst, 16u * 1024 * 1024) << "the resident size grows";
+    }
 #endif
 }
 

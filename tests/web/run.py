@@ -33,19 +33,6 @@ def fail(message):
     print("FAIL: " + message)
 
 
-def with_shots(script):
-    """The script with a screenshot after every command."""
-    out = []
-    n = 0
-    for line in script.splitlines():
-        out.append(line)
-        command = line.split("#", 1)[0].strip()
-        if command and not command.lower().startswith("shot"):
-            n += 1
-            out.append("shot step-%04d.png" % n)
-    return "\n".join(out) + "\n"
-
-
 def run_desktop(build, script, puzzles, seed, work):
     """The desktop runner on a copy of `puzzles`: (stdout, {shot: png bytes}, puzzle file)."""
     game = os.path.join(work, "game")
@@ -53,7 +40,8 @@ def run_desktop(build, script, puzzles, seed, work):
     os.makedirs(game)
     os.makedirs(shots)
     os.symlink(os.path.join(build, "game", "data"), os.path.join(game, "data"))
-    shutil.copy(puzzles, os.path.join(game, "puzzles.dat"))
+    if puzzles:
+        shutil.copy(puzzles, os.path.join(game, "puzzles.dat"))
     with open(os.path.join(work, "script.txt"), "w") as f:
         f.write(script)
     run = subprocess.run([os.path.join(build, "tools", "replay", "delvaron-replay"), "-C", game, "-o", shots,
@@ -65,7 +53,10 @@ def run_desktop(build, script, puzzles, seed, work):
     for name in os.listdir(shots):
         with open(os.path.join(shots, name), "rb") as f:
             taken[name] = f.read()
-    with open(os.path.join(game, "puzzles.dat"), "rb") as f:
+    saved = os.path.join(game, "puzzles.dat")
+    if not os.path.exists(saved):
+        return run.stdout.strip(), taken, None
+    with open(saved, "rb") as f:
         return run.stdout.strip(), taken, f.read()
 
 
@@ -75,10 +66,11 @@ def run_browser(page, server, served, name, script, puzzles, seed):
     os.makedirs(job)
     with open(os.path.join(job, "script.txt"), "w") as f:
         f.write(script)
-    shutil.copy(puzzles, os.path.join(job, "puzzles.dat"))
     spec = {"args": ["-C", "/game", "-o", "/shots", "-s", str(seed), "/work/script.txt"],
-            "files": {"/work/script.txt": "../jobs/%s/script.txt" % name,
-                      "/game/puzzles.dat": "../jobs/%s/puzzles.dat" % name}}
+            "files": {"/work/script.txt": "../jobs/%s/script.txt" % name}}
+    if puzzles:
+        shutil.copy(puzzles, os.path.join(job, "puzzles.dat"))
+        spec["files"]["/game/puzzles.dat"] = "../jobs/%s/puzzles.dat" % name
     with open(os.path.join(job, "job.json"), "w") as f:
         json.dump(spec, f)
     page.navigate(server.url + "replay/replay.html?job=../jobs/%s/job.json" % name)
@@ -150,19 +142,26 @@ def replay_tests(build, page, server, served, work):
     jobs = []
     scripts = os.path.join(work, "e2e-scripts")
     os.makedirs(scripts)
-    env = dict(os.environ, DELVARON_E2E_SCRIPTS=scripts)
+    env = dict(os.environ, DELVARON_E2E_EXPORT=scripts)
     run = subprocess.run([os.path.join(build, "tests", "e2e", "e2e_tests"),
                           "--gtest_filter=GameEndToEnd.*:*/GameEnds.*"],
                          capture_output=True, text=True, env=env, cwd=build, timeout=600)
     if run.returncode != 0:
         fail("the desktop end-to-end tests failed:\n" + run.stdout[-2000:])
-    for txt in sorted(f for f in os.listdir(scripts) if f.endswith(".txt")):
-        with open(os.path.join(scripts, txt)) as f:
-            jobs.append((txt[:-4], with_shots(f.read()), os.path.join(scripts, txt[:-4] + ".dat"), 7))
+    # Each run played: its script with a picture after every command, its seed,
+    # and the "puzzles.dat" it starts from (none when it starts without one).
+    for name in sorted(os.listdir(scripts)):
+        run_dir = os.path.join(scripts, name)
+        with open(os.path.join(run_dir, "script.txt")) as f:
+            script = f.read()
+        with open(os.path.join(run_dir, "seed")) as f:
+            seed = int(f.read())
+        puzzles = os.path.join(run_dir, "puzzles.dat")
+        jobs.append((name, script, puzzles if os.path.exists(puzzles) else None, seed))
     if not jobs:
         fail("the end-to-end tests wrote no scripts")
     shots_script = os.path.join(work, "screenshots.txt")
-    subprocess.run(["sh", os.path.join(ROOT, "tools", "replay", "screenshots.sh"), build, shots_script], check=True)
+    subprocess.run(["sh", os.path.join(ROOT, "tools", "replay", "screenshots.sh"), build, "--script-only", shots_script], check=True)
     with open(shots_script) as f:
         jobs.append(("screenshots", f.read(), os.path.join(build, "content", "puzzles.dat"), 2))
 

@@ -1,7 +1,11 @@
 #!/bin/sh
 # Regenerates the pictures in docs/ by playing the built game through the
 # replay runner on a copy of the shipped puzzles: sh tools/replay/screenshots.sh BUILD_DIR
-# (with a second argument, FILE, it only writes the script it would play to FILE)
+# (with --script-only FILE after it, it only writes the script it would play to FILE)
+#
+# With SHOT_DIR (sh tools/replay/screenshots.sh BUILD_DIR SHOT_DIR) the pictures
+# and the "puzzles.dat" the play saved go there instead; DELVARON_EMULATOR, when
+# set, is the command a cross build's programs run under (e.g. "qemu-arm -L SYSROOT").
 #
 # The game is played as a player would: puzzles 1 .. MAIN-1 are solved in
 # order (the gates only open that way), the failure is shown on FAIL on the
@@ -11,10 +15,16 @@
 # that the menu shows both medals; SEED gives FAIL and MAIN different
 # backdrops. Repeated runs give identical files.
 set -e
-[ -n "$1" ] || { echo "usage: sh tools/replay/screenshots.sh BUILD_DIR" >&2; exit 2; }
+[ -n "$1" ] || { echo "usage: sh tools/replay/screenshots.sh BUILD_DIR [SHOT_DIR | --script-only FILE]" >&2; exit 2; }
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=$(cd "$1" && pwd)
-SCRIPT_ONLY=$2
+SCRIPT_ONLY=
+if [ "$2" = --script-only ]; then
+  SCRIPT_ONLY=$3
+  shift 2
+fi
+SHOTS_GIVEN=$2
+SHOTS=${2:-$ROOT/docs}
 REPLAY=$BUILD/tools/replay/delvaron-replay
 PUZZLETOOL=$BUILD/tools/puzzletool/puzzletool
 PUZZLES=$BUILD/content/puzzles.dat
@@ -36,7 +46,7 @@ cp "$PUZZLES" "$WORK/puzzles.dat"
 set --
 n=1
 while [ "$n" -le "$MAIN" ]; do
-  "$PUZZLETOOL" solve "$WORK/puzzles.dat" "$n" > "$WORK/solution-$n.txt"
+  $DELVARON_EMULATOR "$PUZZLETOOL" solve "$WORK/puzzles.dat" "$n" > "$WORK/solution-$n.txt"
   set -- "$@" "$WORK/solution-$n.txt"
   n=$((n + 1))
 done
@@ -47,5 +57,10 @@ if [ -n "$SCRIPT_ONLY" ]; then
   cp "$WORK/screenshots.txt" "$SCRIPT_ONLY"
   exit 0
 fi
-"$REPLAY" -C "$WORK" -o "$ROOT/docs" -s "$SEED" "$WORK/screenshots.txt" >/dev/null
-echo "screenshots: docs/screenshot-*.png"
+$DELVARON_EMULATOR "$REPLAY" -C "$WORK" -o "$SHOTS" -s "$SEED" "$WORK/screenshots.txt" >/dev/null
+if [ -n "$SHOTS_GIVEN" ]; then
+  cp "$WORK/puzzles.dat" "$SHOTS/puzzles.dat"
+  echo "screenshots: $SHOTS"
+else
+  echo "screenshots: docs/screenshot-*.png"
+fi

@@ -1,0 +1,48 @@
+#!/bin/sh
+# tools/cross/package_test.sh HOST_BUILD CROSS_BUILD ARCH EMULATOR...
+# The ARM package unpacked into an empty folder: the executable, its launch
+# script, NEEDS.txt and the build's data/, no "puzzles.dat"; every library the
+# executable needs is found in a Debian system of ARCH (the sysroot, under the
+# emulator); and puzzle 1, played there by the cross build's replay runner,
+# is saved into a new "puzzles.dat" byte for byte as the host saves it.
+set -e
+[ $# -ge 4 ] || { echo "usage: $0 HOST_BUILD CROSS_BUILD ARCH EMULATOR..." >&2; exit 2; }
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+HOST=$(cd "$1" && pwd)
+CROSS=$(cd "$2" && pwd)
+arch=$3
+shift 3
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/delvaron-package-test-XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+fail() { echo "package: $*" >&2; exit 1; }
+
+mkdir "$WORK/out" "$WORK/empty"
+sh "$ROOT/tools/cross/package.sh" "$CROSS" "$arch" "$WORK/out" > /dev/null
+tarball=$(ls "$WORK"/out/delvaron-*-"$arch".tar.gz)
+tar -C "$WORK/empty" -xzf "$tarball"
+dir=$WORK/empty/$(basename "$tarball" .tar.gz)
+[ "$(ls "$WORK/empty")" = "$(basename "$dir")" ] || fail "the package does not unpack into one folder of its name"
+[ "$(cd "$dir" && ls | tr '\n' ' ')" = "NEEDS.txt data delvaron delvaron.sh " ] \
+    || fail "unexpected contents: $(cd "$dir" && ls | tr '\n' ' ')"
+[ -x "$dir/delvaron" ] && [ -x "$dir/delvaron.sh" ] || fail "the game or its launch script is not executable"
+diff -r "$CROSS/game/data" "$dir/data" > /dev/null || fail "data/ is not the build's"
+grep -q "^Oldest C library it runs with: glibc 2\.[0-9][0-9]*$" "$dir/NEEDS.txt" || fail "NEEDS.txt names no C library"
+grep -q "^  libSDL-1.2.so.0$" "$dir/NEEDS.txt" || fail "NEEDS.txt does not name SDL"
+
+# Every library the game needs, resolved by the ARM dynamic loader in the sysroot.
+"$@" -E LD_TRACE_LOADED_OBJECTS=1 "$dir/delvaron" > "$WORK/libraries.txt" 2>&1 || fail "the loader cannot start the game"
+! grep -q "not found" "$WORK/libraries.txt" || fail "missing libraries: $(grep "not found" "$WORK/libraries.txt")"
+
+# Puzzle 1 solved, as the end-to-end test solves it, on the package and on a host folder.
+DELVARON_E2E_EXPORT="$WORK/e2e" "$HOST/tests/e2e/e2e_tests" \
+    --gtest_filter='GameEndToEnd.SolvingPuzzleOne*' > "$WORK/e2e.log" 2>&1 || { cat "$WORK/e2e.log" >&2; fail "no script"; }
+script=$(ls "$WORK"/e2e/*/script.txt)
+mkdir -p "$WORK/host/shots" "$WORK/shots"
+ln -s "$HOST/game/data" "$WORK/host/data"
+"$HOST/tools/replay/delvaron-replay" -C "$WORK/host" -o "$WORK/host/shots" -s 7 "$script" > /dev/null
+"$@" "$CROSS/tools/replay/delvaron-replay" -C "$dir" -o "$WORK/shots" -s 7 "$script" > /dev/null
+[ -f "$dir/puzzles.dat" ] || fail "playing puzzle 1 saved no puzzles.dat"
+cmp -s "$WORK/host/puzzles.dat" "$dir/puzzles.dat" || fail "puzzles.dat differs from the host's"
+"$HOST/tools/puzzletool/puzzletool" show "$dir/puzzles.dat" 1 | grep -q "^# score 2, solved" \
+    || fail "puzzle 1 is not saved as solved in 2 steps: $("$HOST/tools/puzzletool/puzzletool" show "$dir/puzzles.dat" 1 | head -n 1)"
+echo "package: $(basename "$tarball") unpacks and plays"
