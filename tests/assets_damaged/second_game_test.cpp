@@ -16,7 +16,9 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "emulator.h"
 #include "run_game.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +28,12 @@ namespace {
 // The real game, left on its loading screen until it is killed.
 pid_t startGame(const std::string& dir)
 {
+    // Made before the fork: the child only sets up its files and executes.
+    const std::vector<std::string> argv = emulatedArgv({DELVARON_GAME_DIR "/delvaron"});
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -36,7 +44,7 @@ pid_t startGame(const std::string& dir)
         dup2(devNull, 0);
         dup2(devNull, 1);
         dup2(devNull, 2);
-        execl(DELVARON_GAME_DIR "/delvaron", DELVARON_GAME_DIR "/delvaron", static_cast<char*>(nullptr));
+        execv(args[0], args.data());
         _exit(121);
     }
     return child;
