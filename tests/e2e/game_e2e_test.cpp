@@ -474,6 +474,8 @@ TEST(GameEndToEnd, ASaveStoppedByAFileSizeLimitLeavesTheOldFileAndTheMenuFollows
     ASSERT_GE(child, 0);
     if (child == 0) {
         alarm(60);
+        // A replay elsewhere would run without the limit: this one is not exported.
+        unsetenv("DELVARON_E2E_EXPORT");
         const rlimit limit = {100000, 100000};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             _exit(3);
