@@ -11,6 +11,7 @@
 
 #include "game_folder.h"
 #include "gfx/assets.h"
+#include "key_events.h"
 #include "play_script.h"
 #include "replay.h"
 #include "screen_probe.h"
@@ -30,16 +31,6 @@ const char* wayName(Way way)
     case Way::KeyQ: return "Q";
     }
     return "";
-}
-
-void pushKey(SDLKey key, bool down)
-{
-    SDL_Event event;
-    SDL_memset(&event, 0, sizeof event);
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
 }
 
 // As it reaches the game between two frames; a key is a tap within the frame.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "key_events.h"
 #include "shell/buttons.h"
 #include "shell/quit_request.h"
 #include "test_screen.h"
@@ -40,16 +41,6 @@ void pushJoystick(int which, int number, bool down)
     event.jbutton.which = static_cast<Uint8>(which);
     event.jbutton.button = static_cast<Uint8>(number);
     event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&event);
-}
-
-void pushKey(SDLKey key, bool down)
-{
-    SDL_Event event;
-    SDL_memset(&event, 0, sizeof event);
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
     SDL_PushEvent(&event);
 }
 
