@@ -123,15 +123,16 @@ void measureInto(Pool& pool, const PuzzleRecord& r)
         pool.add(r, f);
 }
 
-// Runs `work(k)` for k in 0..count-1 on `jobs` threads.
+// Runs `work(k)` for k in 0..count-1 on `jobs` threads. The counter is 32 bits
+// wide: lock-free everywhere, where a 64-bit one needs libatomic on armel.
 template <typename Work>
-void shareOut(long long count, int jobs, const Work& work)
+void shareOut(int count, int jobs, const Work& work)
 {
-    std::atomic<long long> next{0};
+    std::atomic<int> next{0};
     std::vector<std::thread> workers;
     for (int t = 0; t < jobs; ++t)
         workers.emplace_back([&]() {
-            for (long long k = next++; k < count; k = next++)
+            for (int k = next++; k < count; k = next++)
                 work(k);
         });
     for (std::thread& t : workers)
@@ -143,7 +144,7 @@ void fillPool(Pool& pool, uint64_t seed, int jobs)
     for (const auto& size : wholeSizes) {
         const int iw = size[0];
         const int ih = size[1];
-        shareOut(1ll << (iw * ih), jobs, [&](long long bits) {
+        shareOut(1 << (iw * ih), jobs, [&](long long bits) {
             if (canonicalBits(iw, ih, static_cast<uint32_t>(bits)))
                 measureInto(pool, boardFromBits(iw, ih, static_cast<uint32_t>(bits)));
         });
@@ -177,7 +178,7 @@ void fillPool(Pool& pool, uint64_t seed, int jobs)
                 q.countCap = maxSolutionsLarge + 1;
                 requests.push_back(q);
             }
-    shareOut(static_cast<long long>(requests.size()), jobs, [&](long long k) {
+    shareOut(static_cast<int>(requests.size()), jobs, [&](long long k) {
         Random random{requests[k].seed};
         Candidate c;
         if (generateCandidate(requests[k], random, c) && worthKeeping(c.figures))
