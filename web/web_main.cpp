@@ -104,14 +104,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webHoldButton(int n, int held)
 {
     if (n < 0 || n >= buttonCount)
         return;
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = held ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.type = event.type;
-    event.jbutton.which = 0;
-    event.jbutton.button = static_cast<Uint8>(n);
-    event.jbutton.state = held ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&event);
+    pushConsoleButton(n, held != 0);
 }
 
 int main()

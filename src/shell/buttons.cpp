@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "shell/desktop_window.h"
 #include "shell/quit_request.h"
 
@@ -187,4 +189,16 @@ void pollButtons()
         default: break;
         }
     }
+}
+
+void pushConsoleButton(int n, bool down)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event); // the browser's SDL has no SDL_memset
+    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.type = event.type;
+    event.jbutton.which = 0;
+    event.jbutton.button = static_cast<Uint8>(n);
+    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&event);
 }

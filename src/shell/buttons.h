@@ -35,6 +35,10 @@ extern bool joysticksArePads;
 // The flag of console button number n (0..18), for code that goes by number.
 bool& buttonFlag(Buttons& b, int n);
 
+// Queues console button n (0..18) going down or up, as the console's joystick
+// delivers it: for the replay runner, the browser's touch pad and the tests.
+void pushConsoleButton(int n, bool down);
+
 // Drains SDL's event queue into `buttons`. Called only by endFrame. A key
 // pressed and released within one poll is held until the next; F11 and
 // Alt+Return toggle full screen; the window's close button asks the game to end.

@@ -118,14 +118,7 @@ void installFixtureAssets()
 
 void pushButton(int number, bool down)
 {
-    SDL_Event event;
-    SDL_memset(&event, 0, sizeof event);
-    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.type = event.type;
-    event.jbutton.which = 0;
-    event.jbutton.button = static_cast<Uint8>(number);
-    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&event);
+    pushConsoleButton(number, down);
 }
 
 void releaseAllButtons()

@@ -53,14 +53,7 @@ void holdFromNextFrame(uint32_t held)
         const bool down = (held >> n) & 1u;
         if (buttonFlag(buttons, n) == down)
             continue;
-        SDL_Event event;
-        std::memset(&event, 0, sizeof event);
-        event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-        event.jbutton.type = event.type;
-        event.jbutton.which = 0;
-        event.jbutton.button = static_cast<Uint8>(n);
-        event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-        SDL_PushEvent(&event);
+        pushConsoleButton(n, down);
     }
 }
 
