@@ -15,7 +15,8 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/launcher.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS DELVARON_SHARE_FROM_BIN="${shareFromBin}")
 
 install(TARGETS delvaron RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${GAME_DATA_FILES} DESTINATION ${DELVARON_SHARE})
+# The data folder holds exactly what artgen made from the catalogue.
+install(DIRECTORY ${GAME_DATA_DIR}/ DESTINATION ${DELVARON_SHARE})
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/${DELVARON_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/${DELVARON_APP_ID}.metainfo.xml

@@ -1,8 +1,8 @@
 #include "gfx/assets.h"
 
-#include <cstdio>
 #include <string>
 
+#include "gfx/catalogue.h"
 #include "gfx/sound.h"
 #include "gfx/sprite.h"
 #include "gfx/text.h"
@@ -51,82 +51,29 @@ SDL_Surface* greyTileImages[9];
 SDL_Surface* whiteTileImages[15];
 SDL_Surface* blackTileImages[15];
 
-// Loads images[0..count) from <data folder>/<stem><i>.png, i with `digits` digits.
-static void loadNumbered(SDL_Surface** images, int count, const char* stem, int first, int digits)
-{
-    for (int i = 0; i < count; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s%0*d.png", stem, digits, first + i);
-        images[i] = loadImage(dataFile(name).c_str());
-    }
-}
-
+// Loads every file the catalogue gives the stage, in its order.
 static void loadStage(int stage)
 {
-    switch (stage) {
-    case 0:
-        selectorSound = loadSound(dataFile("selector.wav").c_str());
-        activateSound = loadSound(dataFile("activate.wav").c_str());
-        deactivateSound = loadSound(dataFile("deactivate.wav").c_str());
-        canvas = loadImage(dataFile("buffer.png").c_str());
-        break;
-    case 1:
-        loadNumbered(backdropImages, 9, "back", 0, 1);
-        break;
-    case 2:
-        font1 = loadImage(dataFile("font1.png").c_str());
-        font2 = loadImage(dataFile("font2.png").c_str());
-        break;
-    case 3:
-        menuSelectorImage = loadImage(dataFile("menu_selector.png").c_str());
-        menuBar2Image = loadImage(dataFile("menu_bar2.png").c_str());
-        menuMedal1Image = loadImage(dataFile("menu_medal1.png").c_str());
-        menuMedal2Image = loadImage(dataFile("menu_medal2.png").c_str());
-        menuPrev1Image = loadImage(dataFile("menu_prev1.png").c_str());
-        menuPrev2Image = loadImage(dataFile("menu_prev2.png").c_str());
-        menuPrev3Image = loadImage(dataFile("menu_prev3.png").c_str());
-        menuSelect1Image = loadImage(dataFile("menu_select1.png").c_str());
-        menuSelect2Image = loadImage(dataFile("menu_select2.png").c_str());
-        menuBlock1Image = loadImage(dataFile("menu_block1.png").c_str());
-        menuBlock2Image = loadImage(dataFile("menu_block2.png").c_str());
-        stepsImage = loadImage(dataFile("steps.png").c_str());
-        questionImage = loadImage(dataFile("question.png").c_str());
-        menuBar1Image = loadImage(dataFile("menu_bar1.png").c_str());
-        break;
-    case 4:
-        loadNumbered(selector1Frames, 8, "selector1_", 0, 1);
-        break;
-    case 5:
-        loadNumbered(selector2Frames, 4, "selector2_", 0, 1);
-        // The path cursor plays 0, 1, 2, 3, 2, 1: the last two are the same images again.
+    for (size_t i = 0; i < catalogueSize; ++i) {
+        const CatalogueEntry& e = catalogue[i];
+        if (e.stage != stage)
+            continue;
+        const std::string path = dataFile(e.file);
+        if (e.image)
+            *e.image = loadImage(path.c_str());
+        else
+            *e.sound = loadSound(path.c_str());
+    }
+    // The path cursor plays 0, 1, 2, 3, 2, 1: the last two are the same images again.
+    if (stage == 5) {
         selector2Frames[4] = selector2Frames[2];
         selector2Frames[5] = selector2Frames[1];
-        break;
-    case 6:
-        loadNumbered(markerImages, 4, "marker_start_", 1, 1);
-        loadNumbered(markerImages + 4, 4, "marker_corner_", 1, 1);
-        markerImages[8] = loadImage(dataFile("marker_straight_h.png").c_str());
-        markerImages[9] = loadImage(dataFile("marker_straight_v.png").c_str());
-        break;
-    case 7:
-        loadNumbered(greyTileImages, 9, "tile_grey_", 0, 1);
-        break;
-    case 8:
-        loadNumbered(whiteTileImages, 15, "tile_white_", 0, 2);
-        break;
-    case 9:
-        loadNumbered(blackTileImages, 15, "tile_black_", 0, 2);
-        break;
-    default:
-        break;
     }
 }
 
 void loadAssets()
 {
-    splashImage = loadImage(dataFile("splash.png").c_str());
-    loadingBarImage = loadImage(dataFile("loading_bar.png").c_str());
-    loadingProgressImage = loadImage(dataFile("loading_prog.png").c_str());
+    loadStage(beforeStages);
 
     int stagesDone = 0;
     for (;;) {

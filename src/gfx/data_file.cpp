@@ -7,8 +7,9 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+
+#include "gfx/catalogue.h"
 
 bool readDataFile(const char* path, size_t maxBytes, std::vector<unsigned char>& bytes, std::string& why)
 {
@@ -55,45 +56,6 @@ bool readDataFile(const char* path, size_t maxBytes, std::vector<unsigned char>&
 
 namespace {
 
-// The size of every picture of the game: single files (first < 0) and
-// numbered families, stem + number with `digits` digits, first to last.
-struct CatalogueEntry {
-    const char* stem;
-    int first, last, digits;
-    int width, height;
-};
-
-const CatalogueEntry catalogue[] = {
-    {"splash", -1, 0, 0, 320, 240},
-    {"loading_bar", -1, 0, 0, 208, 16},
-    {"loading_prog", -1, 0, 0, 18, 10},
-    {"buffer", -1, 0, 0, 320, 240},
-    {"back", 0, 8, 1, 320, 240},
-    {"font1", -1, 0, 0, 464, 8},
-    {"font2", -1, 0, 0, 464, 8},
-    {"menu_selector", -1, 0, 0, 152, 100},
-    {"menu_bar2", -1, 0, 0, 320, 14},
-    {"menu_medal1", -1, 0, 0, 14, 16},
-    {"menu_medal2", -1, 0, 0, 14, 16},
-    {"menu_prev", 1, 3, 1, 3, 3},
-    {"menu_select1", -1, 0, 0, 42, 32},
-    {"menu_select2", -1, 0, 0, 48, 12},
-    {"menu_block1", -1, 0, 0, 34, 26},
-    {"menu_block2", -1, 0, 0, 34, 26},
-    {"steps", -1, 0, 0, 56, 24},
-    {"question", -1, 0, 0, 144, 40},
-    {"menu_bar1", -1, 0, 0, 320, 14},
-    {"selector1_", 0, 7, 1, 20, 20},
-    {"selector2_", 0, 3, 1, 20, 20},
-    {"marker_start_", 1, 4, 1, 16, 16},
-    {"marker_corner_", 1, 4, 1, 16, 16},
-    {"marker_straight_h", -1, 0, 0, 16, 16},
-    {"marker_straight_v", -1, 0, 0, 16, 16},
-    {"tile_grey_", 0, 8, 1, 16, 16},
-    {"tile_white_", 0, 14, 2, 16, 16},
-    {"tile_black_", 0, 14, 2, 16, 16},
-};
-
 // A PNG file of a game picture is its pixels and little else, even stored
 // without compression: 320 x 240 x 4 bytes are 300 KB.
 constexpr size_t maxPictureBytes = 4u << 20;
@@ -109,24 +71,6 @@ std::string sizeText(long long w, long long h)
 }
 
 } // namespace
-
-bool catalogueImageSize(const std::string& name, int& width, int& height)
-{
-    for (const CatalogueEntry& e : catalogue) {
-        bool match = e.first < 0 && name == std::string(e.stem) + ".png";
-        for (int i = e.first; i >= 0 && i <= e.last && !match; ++i) {
-            char file[64];
-            std::snprintf(file, sizeof file, "%s%0*d.png", e.stem, e.digits, i);
-            match = name == file;
-        }
-        if (match) {
-            width = e.width;
-            height = e.height;
-            return true;
-        }
-    }
-    return false;
-}
 
 SDL_Surface* readPicture(const char* path, std::string& why)
 {
@@ -152,10 +96,7 @@ SDL_Surface* readPicture(const char* path, std::string& why)
             return nullptr;
         }
     } else {
-        for (const CatalogueEntry& e : catalogue) {
-            expectedWidth = e.width > expectedWidth ? e.width : expectedWidth;
-            expectedHeight = e.height > expectedHeight ? e.height : expectedHeight;
-        }
+        largestCatalogueImage(expectedWidth, expectedHeight);
         if (width > expectedWidth || height > expectedHeight) {
             why = "the file is " + sizeText(width, height) + " pixels, larger than any picture of the game ("
                 + sizeText(expectedWidth, expectedHeight) + ")";

@@ -10,10 +10,6 @@
 // most `maxBytes` is read. On failure returns false with the reason in `why`.
 bool readDataFile(const char* path, size_t maxBytes, std::vector<unsigned char>& bytes, std::string& why);
 
-// The width and height the asset catalogue gives the picture file `name`
-// (its file name, "tile_grey_3.png"); false for a name it does not hold.
-bool catalogueImageSize(const std::string& name, int& width, int& height);
-
 // Decodes the PNG picture at `path`, when its header gives the catalogue's size
 // for its file name; a name outside the catalogue is held to the largest size
 // in it. Nothing larger is ever decoded. On failure returns null with the

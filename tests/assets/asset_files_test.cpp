@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/data_file.h"
+#include "gfx/catalogue.h"
 
 namespace {
 

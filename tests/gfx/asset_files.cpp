@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "gfx/assets.h"
-#include "gfx/data_file.h"
+#include "gfx/catalogue.h"
 #include "temp_folder.h"
 
 void writePng(const std::string& path, int w, int h, const std::vector<Rgb>& pixels)

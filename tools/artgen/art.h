@@ -51,5 +51,5 @@ void drawFontText(Image& img, const Image& font, int x, int y, const char* text)
 constexpr int iconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 bool writeIcons(const std::string& dir);
 
-// All 90 images in the order the game loads them.
+// Every picture of the catalogue, in the order the game loads them.
 std::vector<NamedImage> allImages();

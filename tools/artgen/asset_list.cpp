@@ -1,67 +1,81 @@
-// The game's 90 images, by file name, in the order the game loads them.
+// The game's files as the catalogue lists them (src/gfx/catalogue.cpp), each
+// made by the drawing the catalogue names for it.
 #include "art.h"
+#include "sound_gen.h"
 
 #include <cstdio>
-#include <string>
+#include <cstdlib>
+
+#include "gfx/catalogue.h"
+
+namespace {
+
+Image draw(Drawing drawing, int v)
+{
+    switch (drawing) {
+    case Drawing::Splash: return splash();
+    case Drawing::LoadingBar: return loadingBar();
+    case Drawing::LoadingSegment: return loadingSegment();
+    case Drawing::Canvas: return bufferImage();
+    case Drawing::Backdrop: return backdrop(v);
+    case Drawing::Font: return fontStrip(v == 1);
+    case Drawing::MenuPanel: return menuPanel();
+    case Drawing::MenuBar: return menuBar(v == 1);
+    case Drawing::Medal: return medal(v == 1);
+    case Drawing::PreviewDot: return previewDot(v);
+    case Drawing::MenuSelectFrame: return menuSelectFrame();
+    case Drawing::StartHighlight: return startHighlight();
+    case Drawing::MenuBlock: return menuBlock(v == 1);
+    case Drawing::StepsPlate: return stepsPlate();
+    case Drawing::QuestionBox: return questionBox();
+    case Drawing::IdleCursor: return idleCursor(v);
+    case Drawing::PathCursor: return pathCursor(v);
+    case Drawing::PathMarker: return markerImage(static_cast<Marker>(v));
+    case Drawing::GreyTile: return greyTile(v);
+    case Drawing::WhiteTile: return tileImage(1, v);
+    case Drawing::BlackTile: return tileImage(0, v);
+    default: break;
+    }
+    return Image{};
+}
+
+std::vector<int16_t> sound(Drawing drawing)
+{
+    switch (drawing) {
+    case Drawing::TickSound: return tick();
+    case Drawing::RisingBlip: return blip(520, 1040);
+    case Drawing::FallingBlip: return blip(1040, 520);
+    default: break;
+    }
+    return {};
+}
+
+} // namespace
 
 std::vector<NamedImage> allImages()
 {
     std::vector<NamedImage> out;
-    auto add = [&out](std::string name, Image img) { out.push_back(NamedImage{std::move(name) + ".png", std::move(img)}); };
-    char name[40];
-    add("splash", splash());
-    add("loading_bar", loadingBar());
-    add("loading_prog", loadingSegment());
-    add("buffer", bufferImage());
-    for (int i = 0; i <= 8; ++i) {
-        std::snprintf(name, sizeof name, "back%d", i);
-        add(name, backdrop(i));
-    }
-    add("font1", fontStrip(false));
-    add("font2", fontStrip(true));
-    add("menu_selector", menuPanel());
-    add("menu_bar2", menuBar(true));
-    add("menu_medal1", medal(false)); // silver: solved, but above par
-    add("menu_medal2", medal(true));  // gold: solved at par
-    for (int v = 0; v < 3; ++v) {
-        std::snprintf(name, sizeof name, "menu_prev%d", v + 1);
-        add(name, previewDot(v));
-    }
-    add("menu_select1", menuSelectFrame());
-    add("menu_select2", startHighlight());
-    add("menu_block1", menuBlock(false));
-    add("menu_block2", menuBlock(true));
-    add("steps", stepsPlate());
-    add("question", questionBox());
-    add("menu_bar1", menuBar(false));
-    for (int i = 0; i < 8; ++i) {
-        std::snprintf(name, sizeof name, "selector1_%d", i);
-        add(name, idleCursor(i));
-    }
-    for (int i = 0; i < 4; ++i) {
-        std::snprintf(name, sizeof name, "selector2_%d", i);
-        add(name, pathCursor(i));
-    }
-    const Marker starts[4] = {Marker::Start1, Marker::Start2, Marker::Start3, Marker::Start4};
-    const Marker corners[4] = {Marker::Corner1, Marker::Corner2, Marker::Corner3, Marker::Corner4};
-    for (int i = 0; i < 4; ++i) {
-        std::snprintf(name, sizeof name, "marker_start_%d", i + 1);
-        add(name, markerImage(starts[i]));
-    }
-    for (int i = 0; i < 4; ++i) {
-        std::snprintf(name, sizeof name, "marker_corner_%d", i + 1);
-        add(name, markerImage(corners[i]));
-    }
-    add("marker_straight_h", markerImage(Marker::StraightH));
-    add("marker_straight_v", markerImage(Marker::StraightV));
-    for (int i = 0; i <= 8; ++i) {
-        std::snprintf(name, sizeof name, "tile_grey_%d", i);
-        add(name, greyTile(i));
-    }
-    for (int which : {1, 0})
-        for (int f = 0; f <= 14; ++f) {
-            std::snprintf(name, sizeof name, "tile_%s_%02d", which ? "white" : "black", f);
-            add(name, tileImage(which, f));
+    for (size_t i = 0; i < catalogueSize; ++i) {
+        const CatalogueEntry& e = catalogue[i];
+        if (!e.image)
+            continue;
+        Image img = draw(e.drawing, e.variant);
+        // The game refuses a picture of any other size: better to stop here.
+        if (img.w != e.width || img.h != e.height) {
+            std::fprintf(stderr, "artgen: %s is drawn %dx%d, the catalogue gives %dx%d\n", e.file, img.w, img.h,
+                         e.width, e.height);
+            std::exit(1);
         }
+        out.push_back(NamedImage{e.file, std::move(img)});
+    }
+    return out;
+}
+
+std::vector<Sound> allSounds()
+{
+    std::vector<Sound> out;
+    for (size_t i = 0; i < catalogueSize; ++i)
+        if (catalogue[i].sound)
+            out.push_back(Sound{catalogue[i].file, soundRate, sound(catalogue[i].drawing)});
     return out;
 }

@@ -10,7 +10,7 @@
 namespace {
 
 const double kTau = 6.283185307179586;
-const int kRate = 22050;
+const int kRate = soundRate;
 const double kPeak = 0.60; // of full scale
 
 double fade(int i, int n, int in, int out)
@@ -31,6 +31,8 @@ std::vector<int16_t> normalise(const std::vector<double>& v)
         out[i] = static_cast<int16_t>(std::lround(v[i] / peak * kPeak * 32767.0));
     return out;
 }
+
+} // namespace
 
 std::vector<int16_t> tick()
 {
@@ -59,6 +61,8 @@ std::vector<int16_t> blip(double f0, double f1)
     return normalise(v);
 }
 
+namespace {
+
 void put16(std::vector<uint8_t>& b, unsigned v)
 {
     b.push_back(v & 0xff);
@@ -72,12 +76,6 @@ void put32(std::vector<uint8_t>& b, unsigned v)
 }
 
 } // namespace
-
-std::vector<Sound> allSounds()
-{
-    return {Sound{"selector.wav", kRate, tick()}, Sound{"activate.wav", kRate, blip(520, 1040)},
-            Sound{"deactivate.wav", kRate, blip(1040, 520)}};
-}
 
 bool writeWav(const char* path, const Sound& s)
 {
