@@ -29,8 +29,8 @@ bool readDataFile(const char* path, size_t maxBytes, std::vector<unsigned char>&
         close(fd);
         return false;
     }
-    // One byte more than allowed tells a file that grew since fstat.
-    bytes.resize(maxBytes + 1);
+    // Sized by the file, and one byte more, which tells a file that grew since fstat.
+    bytes.resize(static_cast<size_t>(st.st_size) + 1);
     size_t got = 0;
     while (got < bytes.size()) {
         const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
@@ -46,8 +46,8 @@ bool readDataFile(const char* path, size_t maxBytes, std::vector<unsigned char>&
         got += static_cast<size_t>(n);
     }
     close(fd);
-    if (got > maxBytes) {
-        why = "more bytes than any of the game's files";
+    if (got > static_cast<size_t>(st.st_size)) {
+        why = "a file that grew while it was read";
         return false;
     }
     bytes.resize(got);
