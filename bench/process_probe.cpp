@@ -346,8 +346,7 @@ static int memory()
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchSettings();
     const char* mode = argc > 1 ? argv[1] : "";
     // The game folder: the build's, or the one given after the mode.
     const char* folder = argc > 2 ? argv[2] : DELVARON_GAME_DIR;

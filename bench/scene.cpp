@@ -73,10 +73,19 @@ const char* artSourceName(ArtSource source)
                                      : "fixture images of the real sizes";
 }
 
+void benchSettings()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Joystick events in the console's numbering, whatever the desktop's pad setting.
+    setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "0", 1);
+    // The screen at its own size, as on the console.
+    setenv("SDL12COMPAT_WINDOW_SCALING", "1", 1);
+}
+
 ArtSource openBenchGame()
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchSettings();
     initSystem();
     shellSeam.skipFrameWait = true;
     if (chdir(DELVARON_GAME_DIR) == 0 && access("data/splash.png", R_OK) == 0) {

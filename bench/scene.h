@@ -14,6 +14,10 @@
 // Where the pictures come from.
 enum class ArtSource { Real, Fixture };
 
+// Dummy drivers, the console's button numbers and a window at scale 1: set
+// before SDL starts, by every benchmark.
+void benchSettings();
+
 // Dummy drivers, the real initSystem, the assets, no waiting on the frame
 // clock. Runs in the game's folder when it has its data. Once per process.
 ArtSource openBenchGame();

@@ -72,11 +72,11 @@ std::string sizeText(long long w, long long h)
 
 } // namespace
 
-SDL_Surface* readPicture(const char* path, std::string& why)
+bool readPicture(const char* path, const SDL_PixelFormat* format, DecodedPicture& picture, std::string& why)
 {
     std::vector<unsigned char> bytes;
     if (!readDataFile(path, maxPictureBytes, bytes, why))
-        return nullptr;
+        return false;
 
     // The size is judged from the header, before a single pixel is decoded: a
     // picture many times too big must cost nothing but this look. libpng
@@ -84,7 +84,7 @@ SDL_Surface* readPicture(const char* path, std::string& why)
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < 24 || std::memcmp(bytes.data(), signature, 8) != 0 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
         why = "not a PNG picture";
-        return nullptr;
+        return false;
     }
     const long long width = bigEndian32(bytes.data() + 16);
     const long long height = bigEndian32(bytes.data() + 20);
@@ -93,26 +93,42 @@ SDL_Surface* readPicture(const char* path, std::string& why)
     if (catalogueImageSize(slash ? slash + 1 : path, expectedWidth, expectedHeight)) {
         if (width != expectedWidth || height != expectedHeight) {
             why = "expected " + sizeText(expectedWidth, expectedHeight) + " pixels, the file is " + sizeText(width, height);
-            return nullptr;
+            return false;
         }
     } else {
         largestCatalogueImage(expectedWidth, expectedHeight);
         if (width > expectedWidth || height > expectedHeight) {
             why = "the file is " + sizeText(width, height) + " pixels, larger than any picture of the game ("
                 + sizeText(expectedWidth, expectedHeight) + ")";
-            return nullptr;
+            return false;
         }
+    }
+
+    switch (decodePng565(bytes.data(), bytes.size(), format, picture, why)) {
+    case PngDecode::Decoded:
+        return true;
+    case PngDecode::Damaged:
+        return false;
+    case PngDecode::NotOurKind:
+        break;
     }
 
     SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!loaded) {
         why = IMG_GetError();
-        return nullptr;
+        return false;
     }
     if (loaded->w != width || loaded->h != height) {
         why = "decoded as " + sizeText(loaded->w, loaded->h) + " pixels, the header says " + sizeText(width, height);
         SDL_FreeSurface(loaded);
-        return nullptr;
+        return false;
     }
-    return loaded;
+    picture.surface = SDL_ConvertSurface(loaded, const_cast<SDL_PixelFormat*>(format), SDL_HWSURFACE);
+    SDL_FreeSurface(loaded);
+    if (!picture.surface) {
+        why = std::string("cannot convert it: ") + SDL_GetError();
+        return false;
+    }
+    picture.keysKnown = false;
+    return true;
 }

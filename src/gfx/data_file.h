@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "gfx/png_decode.h"
+
 // Reads the whole file into `bytes`. Opening never blocks (a FIFO in a file's
 // place would hold the loading screen for ever); only a regular file of at
 // most `maxBytes` is read. On failure returns false with the reason in `why`.
 bool readDataFile(const char* path, size_t maxBytes, std::vector<unsigned char>& bytes, std::string& why);
 
-// Decodes the PNG picture at `path`, when its header gives the catalogue's size
-// for its file name; a name outside the catalogue is held to the largest size
-// in it. Nothing larger is ever decoded. On failure returns null with the
-// reason in `why`.
-SDL_Surface* readPicture(const char* path, std::string& why);
+// Decodes the PNG picture at `path` into a surface of `format`, when its
+// header gives the catalogue's size for its file name; a name outside the
+// catalogue is held to the largest size in it. Nothing larger is ever decoded.
+// On failure returns false with the reason in `why`.
+bool readPicture(const char* path, const SDL_PixelFormat* format, DecodedPicture& picture, std::string& why);

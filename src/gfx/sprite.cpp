@@ -11,6 +11,7 @@
 #include "gfx/data_file.h"
 #include "gfx/colour_key.h"
 #include "gfx/memory_blit.h"
+#include "shell/desktop_window.h"
 #include "shell/system.h"
 
 // Every screen needs its pictures: better a clear word than a crash later.
@@ -69,13 +70,11 @@ static bool hasKeyPixel(SDL_Surface* image, Uint32 key)
     return found;
 }
 
-static void addPlainTwin(SDL_Surface* image, Uint32 key)
+static void addPlainTwin(SDL_Surface* image)
 {
     // Pictures in video memory are left to SDL's own (possibly hardware) blits;
     // one slot always stays free, so that a search always ends.
     if ((image->flags & SDL_HWSURFACE) || image->format->BytesPerPixel != 2 || twinCount + 1 >= twinSlots)
-        return;
-    if (hasKeyPixel(image, key))
         return;
     const SDL_PixelFormat* f = image->format;
     SDL_Surface* plain = SDL_CreateRGBSurfaceFrom(image->pixels, image->w, image->h, 16, image->pitch,
@@ -90,20 +89,30 @@ static void addPlainTwin(SDL_Surface* image, Uint32 key)
     twinCount += 1;
 }
 
+// Run-length keys skip a picture's transparent runs whole instead of testing
+// each pixel. Classic SDL 1.2 (the console's) copies opaque pixels at about
+// one instruction a byte, so the test is most of a keyed blit there.
+static bool runLengthKeysPay()
+{
+    return !onCompatibilityLibrary();
+}
+
 SDL_Surface* loadImage(const char* path)
 {
     std::string why;
-    SDL_Surface* loaded = readPicture(path, why);
-    if (!loaded)
+    DecodedPicture picture;
+    if (!readPicture(path, screen->format, picture, why))
         failToLoad("load", path, why.c_str());
-    SDL_Surface* converted = SDL_ConvertSurface(loaded, screen->format, SDL_HWSURFACE);
-    SDL_FreeSurface(loaded);
-    if (!converted)
-        failToLoad("convert", path, SDL_GetError());
+    SDL_Surface* converted = picture.surface;
     if (sdlKeepsColourKeys) {
         const Uint32 key = SDL_MapRGB(converted->format, 0, 0, 0);
-        SDL_SetColorKey(converted, SDL_SRCCOLORKEY, key);
-        addPlainTwin(converted, key);
+        const bool keyed = picture.keysKnown ? picture.keyed : hasKeyPixel(converted, key);
+        Uint32 flags = SDL_SRCCOLORKEY;
+        if (keyed && picture.runLength && runLengthKeysPay())
+            flags |= SDL_RLEACCEL;
+        SDL_SetColorKey(converted, flags, key);
+        if (!keyed)
+            addPlainTwin(converted);
     } else {
         keyBlackToAlpha(converted);
     }

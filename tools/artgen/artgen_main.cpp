@@ -9,6 +9,9 @@
 #include "png_write.h"
 #include "sound_gen.h"
 
+#include "gfx/catalogue.h"
+#include "gfx/picture_keys.h"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +34,22 @@ bool makeDir(const std::string& dir)
 // Big, smooth pictures are dithered to the 16-bit screen; small sprites are not, so
 // their edges stay clean.
 bool dithered(const Image& img) { return img.w * img.h >= 320 * 200; }
+
+// Decided here, once, so that the game need not search the pixels: whether the
+// picture has pixels of the key colour, and whether it is drawn whole, where
+// run-length keys pay. The font strips are drawn a glyph at a time, and SDL
+// walks a run-length picture's rows from the top for every glyph.
+uint8_t keyFlags(const Picture& p, const std::string& name)
+{
+    bool keyed = false;
+    for (size_t i = 0; i < p.rgb.size() && !keyed; i += 3)
+        keyed = isKey(&p.rgb[i]);
+    if (!keyed)
+        return 0;
+    const CatalogueEntry* e = catalogueEntry(name);
+    const bool drawnWhole = !e || e->drawing != Drawing::Font;
+    return pictureHasKeyPixels | (drawnWhole ? pictureRunLengthKeys : 0);
+}
 
 } // namespace
 
@@ -61,7 +80,7 @@ int main(int argc, char** argv)
     for (const NamedImage& n : allImages()) {
         Picture p = finish(n.image, dithered(n.image));
         std::string path = dataDir + "/" + n.name;
-        if (!savePicture(p, path)) {
+        if (!writeGamePicture(path.c_str(), p.w, p.h, p.rgb.data(), keyFlags(p, n.name))) {
             std::fprintf(stderr, "artgen: cannot write image %s\n", path.c_str());
             return 1;
         }

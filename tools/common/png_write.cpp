@@ -2,10 +2,15 @@
 
 #include <png.h>
 
+#include "gfx/picture_keys.h"
+
 #include <cstdio>
 #include <vector>
 
-static bool writePng(const char* path, int w, int h, const uint8_t* rgb, int channels)
+// channels 3 or 4; with a palette (channels 3 only), `rgb` is first turned into
+// indices into it. A non-empty `keys` is written as the private chunk of that name.
+static bool writePng(const char* path, int w, int h, const uint8_t* rgb, int channels,
+                     const std::vector<png_color>* palette = nullptr, const char* keysName = nullptr, uint8_t keys = 0)
 {
     if (w <= 0 || h <= 0 || rgb == nullptr)
         return false;
@@ -28,11 +33,29 @@ static bool writePng(const char* path, int w, int h, const uint8_t* rgb, int cha
     }
     png_init_io(png, f);
     png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+    const int type = palette ? PNG_COLOR_TYPE_PALETTE : channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, type,
         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (palette)
+        png_set_PLTE(png, info, palette->data(), static_cast<int>(palette->size()));
     png_write_info(png, info);
-    for (int y = 0; y < h; ++y)
-        png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(y) * w * channels));
+    if (keysName)
+        png_write_chunk(png, reinterpret_cast<png_const_bytep>(keysName), &keys, 1);
+    std::vector<uint8_t> indices(palette ? static_cast<size_t>(w) : 0);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = rgb + static_cast<size_t>(y) * w * channels;
+        if (palette) {
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = row + x * 3;
+                size_t i = 0;
+                while ((*palette)[i].red != p[0] || (*palette)[i].green != p[1] || (*palette)[i].blue != p[2])
+                    ++i;
+                indices[static_cast<size_t>(x)] = static_cast<uint8_t>(i);
+            }
+            row = indices.data();
+        }
+        png_write_row(png, const_cast<png_bytep>(row));
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     bool ok = std::fflush(f) == 0;
@@ -45,6 +68,22 @@ static bool writePng(const char* path, int w, int h, const uint8_t* rgb, int cha
 bool writePngRgb(const char* path, int w, int h, const uint8_t* rgb)
 {
     return writePng(path, w, h, rgb, 3);
+}
+
+bool writeGamePicture(const char* path, int w, int h, const uint8_t* rgb, uint8_t keys)
+{
+    // The colours in the order they first appear: the same pixels, the same bytes.
+    std::vector<png_color> palette;
+    const size_t pixels = static_cast<size_t>(w) * h;
+    for (size_t i = 0; i < pixels && palette.size() <= 256; ++i) {
+        const uint8_t* p = rgb + i * 3;
+        bool known = false;
+        for (const png_color& c : palette)
+            known = known || (c.red == p[0] && c.green == p[1] && c.blue == p[2]);
+        if (!known)
+            palette.push_back(png_color{p[0], p[1], p[2]});
+    }
+    return writePng(path, w, h, rgb, 3, palette.size() <= 256 ? &palette : nullptr, pictureKeysChunk, keys);
 }
 
 bool writePngRgba(const char* path, int w, int h, const uint8_t* rgba)

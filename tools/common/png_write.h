@@ -7,6 +7,9 @@
 // The file carries no time stamp, so the same pixels always give the same bytes.
 // Returns false (and removes a partly written file) when the file cannot be written.
 bool writePngRgb(const char* path, int w, int h, const uint8_t* rgb);
+// A picture of the game: with a palette when it has 256 colours or fewer (most
+// have a few dozen), and the key flags (gfx/picture_keys.h) in their chunk.
+bool writeGamePicture(const char* path, int w, int h, const uint8_t* rgb, uint8_t keys);
 // The same with a fourth byte of opacity per pixel (the desktop icons).
 bool writePngRgba(const char* path, int w, int h, const uint8_t* rgba);
 

@@ -83,6 +83,9 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "0", 1);
+    // The screen at its own size: a window scaled to the dummy display would
+    // make every flip (and every instruction count taken here) several times dearer.
+    setenv("SDL12COMPAT_WINDOW_SCALING", "1", 1);
 
     ReplayOptions options;
     const char* scriptPath = nullptr;
