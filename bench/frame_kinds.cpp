@@ -1,9 +1,12 @@
 #include "frame_kinds.h"
 
 #include <cstring>
+#include <string>
 
 #include "collection/menu.h"
 #include "gfx/assets.h"
+#include "gfx/catalogue.h"
+#include "gfx/sound.h"
 #include "gfx/sprite.h"
 #include "play/board.h"
 #include "play/board_draw.h"
@@ -38,6 +41,24 @@ void frameKindAtFrameEnd(int frame)
     if (loadingRunning && frame == loadingStages + waitingFrames)
         pushButton(8, true);
 }
+
+// Loading every asset, without the loading screen's frames: each file of the
+// catalogue through its loader, as loadAssets reads it.
+static void loadEveryAsset()
+{
+    for (size_t i = 0; i < catalogueSize; ++i) {
+        const std::string path = dataFile(catalogue[i].file);
+        if (catalogue[i].image)
+            SDL_FreeSurface(loadImage(path.c_str()));
+        else
+            Mix_FreeChunk(loadSound(path.c_str()));
+    }
+}
+
+static const FrameKind assetsKind = {
+    "assets", "loading all assets (every loadImage and loadSound)", false, 0,
+    realArtOnly, nothing, loadEveryAsset, nothing,
+};
 
 static const FrameKind loadingKind = {
     "loading", "loading screen (\"PRESS START\" frame)", true, loadingStages,
@@ -179,7 +200,7 @@ static const FrameKind menuKind = {
 
 std::vector<const FrameKind*> frameKinds()
 {
-    return {&menuKind, &editingKind, &drawBoardKind, &flipKind, &sweepKind, &loadingKind};
+    return {&menuKind, &editingKind, &drawBoardKind, &flipKind, &sweepKind, &loadingKind, &assetsKind};
 }
 
 const FrameKind* findFrameKind(const char* name)

@@ -1,5 +1,7 @@
 #include "gfx/catalogue.h"
 
+#include <cstring>
+
 #include "gfx/assets.h"
 
 // One row per file, in the order the loading screen reads them: the loading
@@ -105,7 +107,7 @@ const size_t catalogueSize = sizeof catalogue / sizeof catalogue[0];
 const CatalogueEntry* catalogueEntry(const std::string& file)
 {
     for (const CatalogueEntry& e : catalogue)
-        if (file == e.file)
+        if (file[0] == e.file[0] && std::strcmp(file.c_str(), e.file) == 0)
             return &e;
     return nullptr;
 }

@@ -11,7 +11,7 @@
 
 #include "gfx/catalogue.h"
 
-bool readDataFile(const char* path, size_t maxBytes, std::vector<unsigned char>& bytes, std::string& why)
+bool readDataFile(const char* path, size_t maxBytes, DataBytes& bytes, std::string& why)
 {
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -30,10 +30,11 @@ bool readDataFile(const char* path, size_t maxBytes, std::vector<unsigned char>&
         return false;
     }
     // Sized by the file, and one byte more, which tells a file that grew since fstat.
-    bytes.resize(static_cast<size_t>(st.st_size) + 1);
+    const size_t room = static_cast<size_t>(st.st_size) + 1;
+    bytes.data.reset(new unsigned char[room]);
     size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+    while (got < room) {
+        const ssize_t n = read(fd, bytes.data.get() + got, room - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -50,7 +51,7 @@ bool readDataFile(const char* path, size_t maxBytes, std::vector<unsigned char>&
         why = "a file that grew while it was read";
         return false;
     }
-    bytes.resize(got);
+    bytes.size = got;
     return true;
 }
 
@@ -74,7 +75,7 @@ std::string sizeText(long long w, long long h)
 
 bool readPicture(const char* path, const SDL_PixelFormat* format, DecodedPicture& picture, std::string& why)
 {
-    std::vector<unsigned char> bytes;
+    DataBytes bytes;
     if (!readDataFile(path, maxPictureBytes, bytes, why))
         return false;
 
@@ -82,12 +83,12 @@ bool readPicture(const char* path, const SDL_PixelFormat* format, DecodedPicture
     // picture many times too big must cost nothing but this look. libpng
     // takes only a PNG whose first chunk is IHDR, so these are its sizes.
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 24 || std::memcmp(bytes.data(), signature, 8) != 0 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+    if (bytes.size < 24 || std::memcmp(bytes.data.get(), signature, 8) != 0 || std::memcmp(bytes.data.get() + 12, "IHDR", 4) != 0) {
         why = "not a PNG picture";
         return false;
     }
-    const long long width = bigEndian32(bytes.data() + 16);
-    const long long height = bigEndian32(bytes.data() + 20);
+    const long long width = bigEndian32(bytes.data.get() + 16);
+    const long long height = bigEndian32(bytes.data.get() + 20);
     const char* slash = std::strrchr(path, '/');
     int expectedWidth = 0, expectedHeight = 0;
     if (catalogueImageSize(slash ? slash + 1 : path, expectedWidth, expectedHeight)) {
@@ -104,7 +105,7 @@ bool readPicture(const char* path, const SDL_PixelFormat* format, DecodedPicture
         }
     }
 
-    switch (decodePng565(bytes.data(), bytes.size(), format, picture, why)) {
+    switch (decodePng565(bytes.data.get(), bytes.size, format, picture, why)) {
     case PngDecode::Decoded:
         return true;
     case PngDecode::Damaged:
@@ -113,7 +114,7 @@ bool readPicture(const char* path, const SDL_PixelFormat* format, DecodedPicture
         break;
     }
 
-    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data.get(), static_cast<int>(bytes.size)), 1);
     if (!loaded) {
         why = IMG_GetError();
         return false;

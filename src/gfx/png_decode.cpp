@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "gfx/picture_keys.h"
@@ -70,6 +72,54 @@ bool unfilter(unsigned char* row, const unsigned char* previous, size_t length, 
     }
 }
 
+// A palette row to 5-6-5, four pixels to a store where the row allows.
+void packRow(const unsigned char* from, Uint16* to, uint32_t width, const Uint16* colours)
+{
+    uint32_t x = 0;
+    if (SDL_BYTEORDER == SDL_LIL_ENDIAN && (reinterpret_cast<uintptr_t>(to) & 7) == 0) {
+        for (; x + 4 <= width; x += 4) {
+            const uint64_t four = static_cast<uint64_t>(colours[from[x]]) | static_cast<uint64_t>(colours[from[x + 1]]) << 16
+                | static_cast<uint64_t>(colours[from[x + 2]]) << 32 | static_cast<uint64_t>(colours[from[x + 3]]) << 48;
+            std::memcpy(to + x, &four, sizeof four);
+        }
+    }
+    for (; x < width; ++x)
+        to[x] = colours[from[x]];
+}
+
+// Inflates the IDAT data into exactly `size` bytes, in one call: then zlib
+// keeps no window of its own (a copy of all it writes). The stream's own
+// checksum is left unread: every chunk's CRC has been checked already, and
+// the checksum would cost a third as much as the inflating.
+bool inflateImage(const std::vector<std::pair<const unsigned char*, uint32_t>>& packed, unsigned char* out, size_t size)
+{
+    std::vector<unsigned char> joined; // only when there is more than one chunk (artgen writes one)
+    const unsigned char* in = packed.empty() ? nullptr : packed[0].first;
+    size_t inSize = packed.empty() ? 0 : packed[0].second;
+    if (packed.size() > 1) {
+        for (const auto& chunk : packed)
+            joined.insert(joined.end(), chunk.first, chunk.first + chunk.second);
+        in = joined.data();
+        inSize = joined.size();
+    }
+    if (inSize < 2)
+        return false;
+    const unsigned method = in[0], flags = in[1];
+    if ((method & 0x0f) != 8 || (method << 8 | flags) % 31 != 0 || (flags & 0x20))
+        return false;
+    z_stream z;
+    std::memset(&z, 0, sizeof z);
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) // raw deflate: the two header bytes are read above
+        return false;
+    z.next_in = const_cast<unsigned char*>(in + 2);
+    z.avail_in = static_cast<uInt>(inSize - 2);
+    z.next_out = out;
+    z.avail_out = static_cast<uInt>(size);
+    const bool whole = inflate(&z, Z_FINISH) == Z_STREAM_END && z.avail_out == 0;
+    inflateEnd(&z);
+    return whole;
+}
+
 } // namespace
 
 PngDecode decodePng565(const unsigned char* bytes, size_t size, const SDL_PixelFormat* format, DecodedPicture& out,
@@ -92,7 +142,8 @@ PngDecode decodePng565(const unsigned char* bytes, size_t size, const SDL_PixelF
     Uint16 colours[256] = {};
     int paletteSize = 0;
     int keysFlags = -1;
-    std::vector<unsigned char> packed; // the IDAT chunks' data, joined
+    // The IDAT chunks' data, in order: one deflate stream.
+    std::vector<std::pair<const unsigned char*, uint32_t>> packed;
     size_t at = 8;
     bool ended = false;
     while (!ended) {
@@ -122,7 +173,7 @@ PngDecode decodePng565(const unsigned char* bytes, size_t size, const SDL_PixelF
         } else if (std::memcmp(name, pictureKeysChunk, 4) == 0 && length == 1) {
             keysFlags = data[0];
         } else if (std::memcmp(name, "IDAT", 4) == 0) {
-            packed.insert(packed.end(), data, data + length);
+            packed.emplace_back(data, length);
         } else if (std::memcmp(name, "IEND", 4) == 0) {
             ended = true;
         }
@@ -135,9 +186,9 @@ PngDecode decodePng565(const unsigned char* bytes, size_t size, const SDL_PixelF
 
     const int bpp = type == 3 ? 1 : 3;
     const size_t rowBytes = static_cast<size_t>(width) * bpp;
-    std::vector<unsigned char> raw((rowBytes + 1) * height);
-    uLongf rawSize = static_cast<uLongf>(raw.size());
-    if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) != Z_OK || rawSize != raw.size()) {
+    const size_t rawSize = (rowBytes + 1) * height;
+    std::unique_ptr<unsigned char[]> raw(new unsigned char[rawSize]); // every byte is written before it is read
+    if (!inflateImage(packed, raw.get(), rawSize)) {
         why = "its image data does not inflate to its size";
         return PngDecode::Damaged;
     }
@@ -153,22 +204,26 @@ PngDecode decodePng565(const unsigned char* bytes, size_t size, const SDL_PixelF
     const unsigned char* previous = nullptr;
     bool rowsGood = true;
     for (uint32_t y = 0; y < height && rowsGood; ++y) {
-        unsigned char* row = raw.data() + y * (rowBytes + 1);
+        unsigned char* row = raw.get() + y * (rowBytes + 1);
         rowsGood = unfilter(row + 1, previous, rowBytes, bpp, row[0]);
         previous = row + 1;
         Uint16* to = reinterpret_cast<Uint16*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
         const unsigned char* from = row + 1;
         if (type == 3) {
-            for (uint32_t x = 0; x < width; ++x) {
-                const unsigned index = from[x];
-                rowsGood = rowsGood && index < static_cast<unsigned>(paletteSize);
-                to[x] = colours[index & 0xff];
-            }
+            // Two loops: the first (the range check) the compiler does many bytes at a time.
+            unsigned char highest = 0;
+            for (uint32_t x = 0; x < width; ++x)
+                highest = from[x] > highest ? from[x] : highest;
+            rowsGood = rowsGood && highest < paletteSize;
+            packRow(from, to, width, colours);
         } else {
+            unsigned keyed = 0;
             for (uint32_t x = 0; x < width; ++x, from += 3) {
-                to[x] = pack565(from[0], from[1], from[2]);
-                keyPixels += to[x] == 0;
+                const unsigned v = (from[0] & 0xF8u) << 8 | (from[1] & 0xFCu) << 3 | from[2] >> 3;
+                to[x] = static_cast<Uint16>(v);
+                keyed |= v - 1; // its top bit is set once a pixel is 0 (the key)
             }
+            keyPixels += keyed >> 31;
         }
     }
     SDL_UnlockSurface(surface);

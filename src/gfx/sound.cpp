@@ -1,7 +1,6 @@
 #include "gfx/sound.h"
 
 #include <string>
-#include <vector>
 
 #include "gfx/data_file.h"
 
@@ -13,11 +12,11 @@ Mix_Chunk* loadSound(const char* path)
     // A sound that cannot be read (missing, not a regular file, damaged)
     // stays null and is simply never heard. The mixer decodes it into a
     // buffer of its own, so the file's bytes are needed only here.
-    std::vector<unsigned char> bytes;
+    DataBytes bytes;
     std::string why;
     if (!readDataFile(path, maxSoundBytes, bytes, why))
         return nullptr;
-    return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data.get(), static_cast<int>(bytes.size)), 1);
 }
 
 void playSound(Mix_Chunk* sound, int loops)

@@ -51,7 +51,7 @@ TEST(DataFile, ReadingASmallFileAllocatesNoMoreThanItsSize)
     std::fwrite(content.data(), 1, content.size(), f);
     std::fclose(f);
 
-    std::vector<unsigned char> bytes;
+    DataBytes bytes;
     std::string why;
     largestRequest = 0;
     watching = true;
@@ -60,6 +60,6 @@ TEST(DataFile, ReadingASmallFileAllocatesNoMoreThanItsSize)
     std::filesystem::remove(path);
 
     ASSERT_TRUE(read) << why;
-    EXPECT_EQ(bytes, content);
+    EXPECT_EQ(std::vector<unsigned char>(bytes.data.get(), bytes.data.get() + bytes.size), content);
     EXPECT_LT(largestRequest, 4096u) << "a 100-byte file took a buffer of " << largestRequest << " bytes";
 }

@@ -1,6 +1,7 @@
 #include "png_write.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include "gfx/picture_keys.h"
 
@@ -38,6 +39,16 @@ static bool writePng(const char* path, int w, int h, const uint8_t* rgb, int cha
         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (palette)
         png_set_PLTE(png, info, palette->data(), static_cast<int>(palette->size()));
+    // A game picture's rows unfiltered: undoing a filter costs the game more at
+    // load time than the few bytes it saves.
+    // And in one IDAT chunk, which the game inflates where it lies.
+    if (keysName) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_buffer_size(png, static_cast<size_t>(w) * h * 3 + 1024);
+        // A small picture's own Huffman tables cost the game more to build than they save.
+        if (static_cast<size_t>(w) * h <= 16384)
+            png_set_compression_strategy(png, Z_FIXED);
+    }
     png_write_info(png, info);
     if (keysName)
         png_write_chunk(png, reinterpret_cast<png_const_bytep>(keysName), &keys, 1);
