@@ -66,9 +66,10 @@ static const FrameKind loadingKind = {
 };
 
 // The board every play frame is taken on: 19 x 14 from the collection, with
-// (for the path kinds) a 200-node serpentine over the inner field.
+// (for the path kinds) the longest path the rules allow, a serpentine over
+// every one of its 266 cells: the colour change then turns the whole board.
 constexpr int boardRecord = 5;
-constexpr int pathNodes = 200;
+constexpr int pathNodes = maxBoardWidth * maxBoardHeight;
 static Board* benchBoard = nullptr;
 
 static Direction towards(int fromX, int fromY, int toX, int toY)
@@ -95,9 +96,15 @@ static void buildBoard(int nodes)
     for (int i = 0; i < nodes; ++i) {
         int x, y, nextX, nextY;
         serpentineCell(i, x, y);
-        serpentineCell(i + 1, nextX, nextY);
         benchBoard->cursorX = x;
         benchBoard->cursorY = y;
+        if (i + 1 == nodes) {
+            // The last node is marked as a commit marks it, going on upwards;
+            // the cursor stays on it.
+            appendPathNode(benchBoard, Direction::Up);
+            break;
+        }
+        serpentineCell(i + 1, nextX, nextY);
         appendPathNode(benchBoard, towards(x, y, nextX, nextY));
         benchBoard->cursorX = nextX;
         benchBoard->cursorY = nextY;
@@ -132,13 +139,19 @@ static void restoreFlip()
     benchBoard->playState = Editing;
 }
 
-// Row 1 made uniform on the Board: the row test clears and sweeps it, and
-// finds no other uniform row.
+// Every inner row made uniform: the row test sweeps all twelve, one after
+// another, the most the rules allow.
+static void makeRowsUniform()
+{
+    for (int y = 1; y < maxBoardHeight - 1; ++y)
+        for (int x = 1; x < maxBoardWidth - 1; ++x)
+            benchBoard->columns[x][y].colour = y % 2 ? white : black;
+}
+
 static void prepareSweep()
 {
     buildBoard(0);
-    for (int x = 1; x < maxBoardWidth - 1; ++x)
-        benchBoard->columns[x][1].colour = white;
+    makeRowsUniform();
 }
 
 static void runSweep()
@@ -149,21 +162,20 @@ static void runSweep()
 
 static void restoreSweep()
 {
-    for (int x = 1; x < maxBoardWidth - 1; ++x)
-        benchBoard->columns[x][1].colour = white;
+    makeRowsUniform();
     benchBoard->playState = Editing;
 }
 
 static const FrameKind editingKind = {
-    "editing", "Editing frame, 200-node path", false, 0,
+    "editing", "Editing frame, 266-node path (every cell)", false, 0,
     always, preparePathBoard, editingFrame, nothing,
 };
 static const FrameKind flipKind = {
-    "flip", "colour-change frame, 200-node path", true, 0,
+    "flip", "colour-change frame, 266-node path (the whole board)", true, 0,
     always, preparePathBoard, runFlip, restoreFlip,
 };
 static const FrameKind sweepKind = {
-    "sweep", "row-sweep frame, 19-wide row", true, 0,
+    "sweep", "row-sweep frame, all 12 inner rows swept", true, 0,
     always, prepareSweep, runSweep, restoreSweep,
 };
 

@@ -5,11 +5,14 @@
 //                           decoding and converting the assets, and the length
 //                           of the paced loading screen (5 fresh processes)
 //   process_probe pacing    300 main-loop (menu) frames with the real clock
+//   process_probe sleep-control  the frame wait alone, 300 times: the control
+//                           the pacing is judged against
 //   process_probe memory    loading, menu, a puzzle started, a path committed,
 //                           given up, back to the menu: peak resident size
 //                           (run it under massif for the heap)
 //
 // Each prints "key value" lines for bench/run.sh.
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -227,6 +230,8 @@ static int startupParent(const char* self)
 constexpr int pacedFrames = 300;
 static std::vector<uint32_t> tickEnds;
 
+static void printPeriods();
+
 static void pacingFrameEnd()
 {
     frames += 1;
@@ -240,6 +245,14 @@ static void pacingFrameEnd()
         tickEnds.push_back(frameStopwatch.startTick);
     }
     if (frameEnds.size() == pacedFrames + 1) {
+        printPeriods();
+        _exit(0);
+    }
+}
+
+static void printPeriods()
+{
+    {
         uint32_t fewestTicks = UINT32_MAX, mostTicks = 0;
         for (size_t i = 1; i < tickEnds.size(); ++i) {
             fewestTicks = std::min(fewestTicks, tickEnds[i] - tickEnds[i - 1]);
@@ -262,8 +275,25 @@ static void pacingFrameEnd()
         std::printf("ticks_min_ms %u\n", fewestTicks);
         std::printf("ticks_max_ms %u\n", mostTicks);
         std::fflush(stdout);
-        _exit(0);
     }
+}
+
+// The control: the same wait, with no game around it (no drawing, no flip,
+// no input), over as many frames. What this shows of late wake-ups is the
+// machine's, and the game's pacing is judged against it.
+static int sleepControl()
+{
+    SDL_Init(SDL_INIT_TIMER);
+    uint32_t start = SDL_GetTicks();
+    while (frameEnds.size() < pacedFrames + 1) {
+        while (SDL_GetTicks() - start <= 32)
+            SDL_Delay(1);
+        start = SDL_GetTicks();
+        frameEnds.push_back(nowNanoseconds());
+        tickEnds.push_back(start);
+    }
+    printPeriods();
+    return 0;
 }
 
 static int pacing()
@@ -344,8 +374,22 @@ static int memory()
     _exit(0);
 }
 
+// Every probe ends within its time: one that hangs (waiting for input that
+// never comes, say) says so and fails, instead of holding `make bench`.
+constexpr unsigned probeSeconds = 120;
+
+static void outOfTime(int)
+{
+    static const char message[] = "process_probe: out of time (120 s): the probe hangs\n";
+    ssize_t ignored = write(2, message, sizeof message - 1);
+    (void)ignored;
+    _exit(124);
+}
+
 int main(int argc, char** argv)
 {
+    signal(SIGALRM, outOfTime);
+    alarm(probeSeconds);
     benchSettings();
     const char* mode = argc > 1 ? argv[1] : "";
     // The game folder: the build's, or the one given after the mode.
@@ -365,8 +409,10 @@ int main(int argc, char** argv)
         return startupChild();
     if (std::strcmp(mode, "pacing") == 0)
         return pacing();
+    if (std::strcmp(mode, "sleep-control") == 0)
+        return sleepControl();
     if (std::strcmp(mode, "memory") == 0)
         return memory();
-    std::fprintf(stderr, "usage: process_probe startup|pacing|memory [GAME_FOLDER]\n");
+    std::fprintf(stderr, "usage: process_probe startup|pacing|sleep-control|memory [GAME_FOLDER]\n");
     return 2;
 }

@@ -133,9 +133,8 @@ void makeLargeRecord(PuzzleRecord& record, int seed)
 
 void serpentineCell(int index, int& x, int& y)
 {
-    const int inner = maxBoardWidth - 2;
-    const int row = index / inner;
-    const int along = index % inner;
-    y = 1 + row;
-    x = (row % 2 == 0) ? 1 + along : inner - along;
+    const int row = index / maxBoardWidth;
+    const int along = index % maxBoardWidth;
+    y = row;
+    x = (row % 2 == 0) ? along : maxBoardWidth - 1 - along;
 }

@@ -57,6 +57,7 @@ PuzzleCollection& benchCollection();
 // below its score so that the menu shows its medal.
 void makeLargeRecord(PuzzleRecord& record, int seed);
 
-// The cells of a serpentine over the inner field of a 19 x 14 board, from
-// (1, 1): row 1 left to right, row 2 right to left, and so on.
+// The cells of a serpentine over the whole of a 19 x 14 board, frame ring
+// included (a path may run over it), from (0, 0): row 0 left to right, row 1
+// right to left, and so on; 266 cells, the longest path there is.
 void serpentineCell(int index, int& x, int& y);
