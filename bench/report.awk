@@ -18,7 +18,7 @@ function ms2(ns) { return sprintf("%.2f ms", ns / 1e6) }
 function share(ir) { return sprintf("%.1f %%", 100 * ir / console) }
 function pct(x) { return sprintf("%.1f %%", 100 * x) }
 function row(a, b, c, d, e, f, g) { printf "| %s | %s | %s | %s |\n", a, b, f, g }
-function row8(a, b, c, d, e, f, g, h) { printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n", a, b, c, d, e, f, g, h }
+function row7(a, b, c, d, e, f, g) { printf "| %s | %s | %s | %s | %s | %s | %s |\n", a, b, c, d, e, f, g }
 function note(text) { notes[++noteCount] = text; return noteCount }
 
 # The instructions of a kind on one library (p = sdl or c12): "mean M, heaviest H"
@@ -45,7 +45,7 @@ function frameRow(kind, title,    t, seq, over, n, g, verdict, k) {
         n = note(overNote(kind, title))
         verdict = verdict " (note " n ")"
     }
-    row8(title, t, irText("sdl", kind, seq), irText("c12", kind, seq), pct(g), "≤ 15 % (" group(budget) ")" (seq ? " every frame" : ""), verdict)
+    row7(title, t, irText("sdl", kind, seq), irText("c12", kind, seq), pct(g), "≤ 15 % (" group(budget) ")" (seq ? " every frame" : ""), verdict)
 }
 
 function overNote(kind, title,    text, k) {
@@ -90,12 +90,12 @@ BEGIN {
         if (!has(libs[k] "_irmax_assets")) missing = 1
         else if (r[libs[k] "_irmax_assets"] + 0 > loadingBudget) over = 1
     }
-    row8("Loading all " (has("startup_assets_loaded") ? r["startup_assets_loaded"] : "93") " assets (every `loadImage` and `loadSound`)", has("ns_assets") ? ms(r["ns_assets"]) : "not timed",
+    row7("Loading all " (has("startup_assets_loaded") ? r["startup_assets_loaded"] : "93") " assets (every `loadImage` and `loadSound`)", has("ns_assets") ? ms(r["ns_assets"]) : "not timed",
         has("sdl_irmax_assets") ? group(r["sdl_irmax_assets"]) : "not measured", has("c12_irmax_assets") ? group(r["c12_irmax_assets"]) : "not measured", "—",
         "≤ " group(loadingBudget) " (about 100 ms on the console)", missing ? "**NOT MEASURED**" : over ? "**OVER** (note " note("Loading counts " group(r["sdl_irmax_assets"]) " and " group(r["c12_irmax_assets"]) " instructions; its profile is below.") ")" : "met")
 
     if (has("ns_present"))
-        row8("Presenting a frame (`SDL_Flip`)", us(r["ns_present"]), has("sdl_irmax_present") ? group(r["sdl_irmax_present"]) : "—",
+        row7("Presenting a frame (`SDL_Flip`)", us(r["ns_present"]), has("sdl_irmax_present") ? group(r["sdl_irmax_present"]) : "—",
             has("c12_irmax_present") ? group(r["c12_irmax_present"]) : "—", "—", "none: a hardware flip on the console", "—")
     print ""
     print "| Figure | This machine | Budget | Verdict |"
@@ -128,7 +128,7 @@ BEGIN {
     if (has("pacing_mean_ns") && has("control_mean_ns")) {
         m = r["pacing_mean_ns"] + 0; p = r["pacing_p99_ns"] + 0
         cm = r["control_mean_ns"] + 0; cp = r["control_p99_ns"] + 0
-        row("Pacing: mean frame period over " r["pacing_frames"] " menu frames, real clock; the control (the frame wait alone, " r["control_frames"] " times)",
+        row("Pacing: mean frame period over " r["pacing_frames"] " menu frames, real clock; the control (the frame wait alone, " r["control_frames"] " times, at the same time)",
             ms2(m) " (shortest " ms2(r["pacing_min_ns"]) "; by the frame clock " r["pacing_ticks_min_ms"] " to " r["pacing_ticks_max_ms"] " ms); control " ms2(cm),
             "—", "—", "—", "at least 33.0 ms, at most 0.5 ms above the control", (m >= 33e6 && m <= cm + 0.5e6) ? "met" : "**NOT MET** (note " note("The mean frame period was " ms2(m) " against the control's " ms2(cm) ".") ")")
         row("Pacing: 99th percentile of the frame period; the control's", ms2(p) " (longest " ms2(r["pacing_max_ns"]) "); control " ms2(cp) " (longest " ms2(r["control_max_ns"]) "); the host took " r["pacing_steal_cores"] " cores meanwhile",
@@ -191,12 +191,13 @@ BEGIN {
     print "| Compatibility stack | Instructions | Classic SDL 1.2 | Instructions |"
     print "|---|---|---|---|"
     for (i = 1; has("sdl_loadtop_" i) || has("c12_loadtop_" i); ++i) {
-        split(r["sdl_loadtop_" i], a, " "); split(r["c12_loadtop_" i], b, " ")
-        printf "| `%s` (%s) | %s | `%s` (%s) | %s |\n", a[3], a[2], group(a[1]), b[3], b[2], group(b[1])
+        split(r["sdl_loadtop_" i], la, " "); split(r["c12_loadtop_" i], lb, " ")
+        printf "| `%s` (%s) | %s | `%s` (%s) | %s |\n", la[3], la[2], group(la[1]), lb[3], lb[2], group(lb[1])
     }
     print ""
-    print "zlib's inflate is the floor of a PNG file; the game's own part (`decodePng565`) is the 5-6-5 packing, a table look-up per"
-    print "pixel of a palette picture; the memset is SDL clearing each new surface before it is filled."
+    print "zlib's library carries no symbols: its two heavy addresses are its inner inflate loop (`inflate_fast`) and the building"
+    print "of Huffman tables (`inflate_table`); inflating is the floor of a PNG file. The game's own part (`decodePng565`) is the"
+    print "5-6-5 packing, a table look-up per pixel of a palette picture; the memset is SDL clearing each new surface before it is filled."
     if (has("sdl_leadmax_loading"))
         print "\nThe loading screen's first " r["sdl_leadframes_loading"] " frames each load a stage; the heaviest of them (with the decoding) counts " group(r["sdl_leadmax_loading"]) " instructions on the compatibility stack and " group(r["c12_leadmax_loading"]) " on classic SDL 1.2. Loading is budgeted whole (the row above), not per frame."
 

@@ -191,13 +191,11 @@ else
 fi
 
 waitForQuiet pacing 60
-step "pacing control: the frame wait alone, 300 times (about 10 s)"
-if limited 120 sleep-control "$BIN/process_probe" sleep-control > "$WORK/control.txt" 2> "$WORK/control.err"; then
-  sed 's/^/control_/' "$WORK/control.txt" >> "$RESULTS"
-else
-  put skipped_control "$(head -n 1 "$WORK/control.err")"
-fi
-step "pacing: 300 menu frames on the real clock (about 10 s)"
+step "pacing: 300 menu frames on the real clock, and beside them the control: the frame wait alone (about 10 s)"
+# At the same time as the game, so that both see the same machine.
+( limited 120 sleep-control "$BIN/process_probe" sleep-control > "$WORK/control.txt" 2> "$WORK/control.err" \
+    || echo "sleep-control failed" >> "$WORK/control.err" ) &
+controlPid=$!
 # On a virtual machine the host can take the CPU away ("steal" in /proc/stat): kept
 # beside the figures, since a stolen millisecond is a late wake-up.
 steal() { awk '/^cpu / { print $9 }' /proc/stat; }
@@ -208,6 +206,12 @@ if limited 120 pacing "$BIN/process_probe" pacing > "$WORK/pacing.txt" 2> "$WORK
     'BEGIN { printf "%.2f", s / hz / (ns / 1e9) }')"
 else
   put skipped_pacing "$(head -n 1 "$WORK/pacing.err")"
+fi
+wait $controlPid
+if [ -s "$WORK/control.txt" ] && ! grep -q failed "$WORK/control.err" 2>/dev/null; then
+  sed 's/^/control_/' "$WORK/control.txt" >> "$RESULTS"
+else
+  put skipped_control "$(head -n 1 "$WORK/control.err")"
 fi
 
 step "memory: peak resident size, and the heap under massif"
