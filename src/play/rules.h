@@ -21,8 +21,11 @@ constexpr int32_t flippedColour(int32_t colour)
 template <typename ColourAt>
 bool innerRowUniform(int width, int y, ColourAt colourAt)
 {
+    if (width <= 3)
+        return true;
+    const int32_t first = colourAt(1, y);
     for (int x = 2; x <= width - 2; ++x)
-        if (colourAt(x, y) != colourAt(1, y))
+        if (colourAt(x, y) != first)
             return false;
     return true;
 }

@@ -4,13 +4,7 @@
 #include <vector>
 
 #include "collection/puzzle_record.h"
-
-struct GridPoint {
-    int x;
-    int y;
-};
-
-inline bool operator==(GridPoint a, GridPoint b) { return a.x == b.x && a.y == b.y; }
+#include "grid_point.h"
 
 // Whether (x, y) lies on the frame ring of a width x height board.
 inline bool onFrameRing(int width, int height, int x, int y)
