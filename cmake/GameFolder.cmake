@@ -1,8 +1,8 @@
 # The game executable and the folder `make run` starts it from.
-if(NOT EXISTS ${CMAKE_SOURCE_DIR}/src/shell/game_main.cpp)
+if(NOT EXISTS ${CMAKE_SOURCE_DIR}/src/shell/entry/game_main.cpp)
   return() # the game's main sequence has not landed yet
 endif()
-add_executable(delvaron ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
+add_executable(delvaron ${CMAKE_SOURCE_DIR}/src/shell/entry/main.cpp)
 target_link_libraries(delvaron PRIVATE delvaron_lib)
 if(TARGET delvaron_default_puzzles)
   target_link_libraries(delvaron PRIVATE delvaron_default_puzzles)

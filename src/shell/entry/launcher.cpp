@@ -1,4 +1,4 @@
-#include "shell/launcher.h"
+#include "shell/entry/launcher.h"
 
 #include <errno.h>
 #include <pwd.h>
