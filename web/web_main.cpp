@@ -21,6 +21,7 @@
 #include "gfx/assets.h"
 #include "shell/buttons.h"
 #include "shell/frame_seam.h"
+#include "shell/entry/game_main.h"
 #include "shell/system.h"
 
 namespace {
