@@ -3,9 +3,6 @@
 # honoured). The installed game finds its data from where its executable lies
 # and keeps the player's progress in $XDG_DATA_HOME/delvaron, never here.
 include(GNUInstallDirs)
-if(NOT TARGET delvaron)
-  return()
-endif()
 set(DELVARON_APP_ID org.delvaron.Delvaron)
 set(DELVARON_SHARE ${CMAKE_INSTALL_DATADIR}/delvaron)
 
