@@ -5,7 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
 #include "shell/system.h"
 
 bool saveDue = false;

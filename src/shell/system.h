@@ -1,5 +1,6 @@
 #pragma once
-// Start-up, the paced frame, and the hand-over to the console's menu program.
+// Start-up, the paced frame, and the hand-over to the console's menu program: the
+// platform floor of src/shell, beneath the program's entry in src/shell/entry.
 #include <SDL.h>
 #include <cstdint>
 
@@ -20,6 +21,3 @@ void exitToSystemMenu();
 // menu keeps SDL up (the replacing process releases the screen and joystick).
 enum class SdlAtClose { StaysUp, Quits };
 void closeMediaLibraries(SdlAtClose sdl);
-
-// The whole game, from initSystem to the hand-over; main() only calls this.
-int gameMain();
