@@ -126,6 +126,30 @@ bool adjacent(const Grid& g, int a, int b)
     return dx * dx + dy * dy == 1;
 }
 
+// Marks in `grouped` the component of `start`: the cells reached from it
+// through cells that `joins` accepts. `touch` sees every neighbour of each
+// cell of the component.
+template <typename Joins, typename Touch>
+void growComponent(const Grid& g, int start, bool* grouped, Joins joins, Touch touch)
+{
+    int queue[maxCells];
+    int qh = 0;
+    int qt = 0;
+    queue[qt++] = start;
+    grouped[start] = true;
+    while (qh < qt) {
+        const int a = queue[qh++];
+        for (int k = 0; k < g.neighbourCount[a]; ++k) {
+            const int m = g.neighbours[a][k];
+            touch(m);
+            if (!grouped[m] && joins(m)) {
+                grouped[m] = true;
+                queue[qt++] = m;
+            }
+        }
+    }
+}
+
 // One way to choose the flipped class of every inner row, with what the
 // search needs to know about its set S.
 struct Choice {
@@ -265,21 +289,9 @@ bool assess(Search& s, int& bound)
         if (s.visited[c] || grouped[c])
             continue;
         ++components;
-        qh = qt = 0;
-        queue[qt++] = c;
-        grouped[c] = true;
-        while (qh < qt) {
-            const int a = queue[qh++];
-            for (int k = 0; k < g.neighbourCount[a]; ++k) {
-                const int m = g.neighbours[a][k];
-                if (m == head)
-                    nextToWaiting = true;
-                if (grouped[m] || s.visited[m] || !s.required[m])
-                    continue;
-                grouped[m] = true;
-                queue[qt++] = m;
-            }
-        }
+        growComponent(
+            g, c, grouped, [&s](int m) { return !s.visited[m] && s.required[m]; },
+            [&nextToWaiting, head](int m) { nextToWaiting = nextToWaiting || m == head; });
     }
     bound = s.length + s.remaining + frameCellsNeeded(components, nextToWaiting);
     return true;
@@ -413,28 +425,14 @@ bool prepareChoice(const Grid& g, uint32_t flipsBlack, Choice& ch)
     bool grouped[maxCells] = {};
     int components = 0;
     bool enclosed = false; // some component touches no frame cell
-    int queue[maxCells];
     for (int c : ch.cells) {
         if (grouped[c])
             continue;
         ++components;
         bool touchesFrame = false;
-        int qh = 0;
-        int qt = 0;
-        queue[qt++] = c;
-        grouped[c] = true;
-        while (qh < qt) {
-            const int a = queue[qh++];
-            for (int k = 0; k < g.neighbourCount[a]; ++k) {
-                const int m = g.neighbours[a][k];
-                if (g.frame[m])
-                    touchesFrame = true;
-                if (inS[m] && !grouped[m]) {
-                    grouped[m] = true;
-                    queue[qt++] = m;
-                }
-            }
-        }
+        growComponent(
+            g, c, grouped, [&inS](int m) { return inS[m]; },
+            [&g, &touchesFrame](int m) { touchesFrame = touchesFrame || g.frame[m]; });
         if (!touchesFrame)
             enclosed = true;
     }
