@@ -258,7 +258,8 @@ SDLV=$(pkg-config --modversion sdl 2>/dev/null || echo "?")
 SDL2V=$(dpkg-query -W -f='${Version}' libsdl2-2.0-0 2>/dev/null || echo "?")
 COMMIT=$(git -C "$ROOT" rev-parse --short HEAD 2>/dev/null || echo "?")
 BRANCH=$(git -C "$ROOT" rev-parse --abbrev-ref HEAD 2>/dev/null || echo "?")
-DIRTY=$(git -C "$ROOT" status --porcelain --untracked-files=no 2>/dev/null | grep -q . && echo " (with uncommitted changes)" || true)
+# This file itself is the run's output: a change in it is not a change in the tree measured.
+DIRTY=$(git -C "$ROOT" status --porcelain --untracked-files=no -- . ':!docs/PERFORMANCE.md' 2>/dev/null | grep -q . && echo " (with uncommitted changes)" || true)
 
 R=$(realpath --relative-to="$ROOT" "$BUILD" 2>/dev/null || echo "$BUILD")
 
