@@ -63,7 +63,6 @@ TEST(Measures, HandKnownBoards)
         EXPECT_EQ(f.solutions, c.solutions);
         EXPECT_EQ(ideaList(f.ideas), ideaList(c.ideas));
         EXPECT_EQ(f.straight, c.straight);
-        EXPECT_DOUBLE_EQ(f.stepsPerIdea, static_cast<double>(c.par) / (1 + ideaTotal(c.ideas)));
     }
 }
 

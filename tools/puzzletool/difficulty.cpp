@@ -369,7 +369,6 @@ PuzzleFigures measurePuzzle(const PuzzleRecord& record, long long maxNodes, long
     f.solvingChoices = static_cast<int>(solving.size());
     f.traps = e.complete ? f.plausibleChoices - f.solvingChoices : 0;
     f.shape = shapeKey(flipped, f.spanWidth, f.spanHeight);
-    f.stepsPerIdea = static_cast<double>(f.par) / (1 + ideaTotal(f.ideas));
     if (e.complete)
         decisions.measure(f);
     measurePadding(record, flipped, f);

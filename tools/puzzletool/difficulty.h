@@ -46,7 +46,6 @@ struct PuzzleFigures {
     std::string shape;         // the cells the shortest solutions flip, up to place and mirroring
     int spanWidth = 0;         // columns and rows from the first to the last flipped cell
     int spanHeight = 0;
-    double stepsPerIdea = 0;   // par / (1 + ideas)
     // The decisions along the shortest solution that asks fewest (docs/puzzles.md):
     int freeSteps = 0;         // steps with more than one move that still looks right
     int forcedSteps = 0;       // steps with exactly one such move

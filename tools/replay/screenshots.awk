@@ -7,7 +7,7 @@
 # dialog. Puzzles listed in `silver` are solved one frame cell longer than
 # their par, so that the menu shows both medals.
 #
-#   awk -v main=53 -v fail=52 -v silver="31 34" -f screenshots.awk SOLUTIONS
+#   awk -v main=60 -v fail=57 -v silver="31 34" -f screenshots.awk SOLUTIONS
 #
 # The solver prints a header line and then the board one row per line, the
 # path's cells numbered 1..n in drawing order, "+" for the other frame cells.
