@@ -334,6 +334,12 @@ std::string composePuzzleSetText(uint64_t seed, int jobs, const std::string& poo
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         return std::memcmp(&a.record, &b.record, sizeof a.record) < 0;
     });
+    // Random colourings and generated walks can meet the same board twice.
+    candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                                 [](const Candidate& a, const Candidate& b) {
+                                     return std::memcmp(&a.record, &b.record, sizeof a.record) == 0;
+                                 }),
+                     candidates.end());
     std::vector<bool> used(candidates.size(), false);
     std::fprintf(stderr, "generate --set: %zu candidates\n", candidates.size());
 
