@@ -110,6 +110,7 @@ TEST(GameFlow, SolvedPuzzleIsSavedRecountedAndLeftInOneStep)
     EXPECT_EQ(saved[1].score, 7);
     EXPECT_EQ(saved[1].record, 7);
     EXPECT_EQ(std::memcmp(saved, f.c.records, sizeof saved), 0);
+    EXPECT_FALSE(f.c.lastSaveFailed);
 }
 
 TEST(GameFlow, SolvingAnAlreadySolvedPuzzleKeepsTheCount)
