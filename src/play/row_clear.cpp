@@ -130,3 +130,35 @@ void runCheckingRows(Board* board)
     }
     board->playState = clearedRows == height - 2 ? WellDone : FailedDialog;
 }
+
+bool commitClearsEveryRow(const Board* board)
+{
+    // From the record's colours, which the board shows until the commit is
+    // played (its own may be changed or cleared part-way through the
+    // animation), changed once per node as the colour change does.
+    int32_t colours[maxBoardWidth][maxBoardHeight];
+    const int width = boardWidth(board);
+    const int height = boardHeight(board);
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            colours[x][y] = recordCell(*board->puzzle, x, y);
+    for (const PathNode* node = board->path; node; node = node->next) {
+        if (node->x < 0 || node->x >= width || node->y < 0 || node->y >= height)
+            continue;
+        int32_t& colour = colours[node->x][node->y];
+        if (colour == black)
+            colour = white;
+        else if (colour == white)
+            colour = black;
+    }
+    // Counted as the row test counts: a board too low for an inner row is no solve.
+    int uniformRows = 0;
+    for (int y = 1; y <= height - 2; ++y) {
+        bool uniform = true;
+        for (int x = 2; x <= width - 2; ++x)
+            if (colours[x][y] != colours[1][y])
+                uniform = false;
+        uniformRows += uniform ? 1 : 0;
+    }
+    return uniformRows == height - 2;
+}

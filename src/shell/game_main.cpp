@@ -22,6 +22,7 @@ int gameMain()
     loadAssets();
 
     initCollection(collection, fileName);
+    keepBeforeQuitting = [] { keepSolveBeforeLeaving(collection); };
     blitCentered(backdropImages[0], canvas, 160, 120);
 
     // X still held from the loading screen leaves before the first frame.
@@ -35,6 +36,8 @@ int gameMain()
                 break;
         }
     }
+    // X held right after a winning commit, or on its "WELL DONE!": the solve is kept.
+    keepSolveBeforeLeaving(collection);
 
     exitToSystemMenu();
     return 0; // only when the console's menu program could not be started

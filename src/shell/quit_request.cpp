@@ -11,6 +11,7 @@
 #include "shell/headless.h"
 
 bool saveDue = false;
+void (*keepBeforeQuitting)() = nullptr;
 
 static volatile std::sig_atomic_t quitAsked = 0;
 
@@ -50,6 +51,8 @@ bool quitRequested()
 
 void endGameNow()
 {
+    if (keepBeforeQuitting)
+        keepBeforeQuitting();
     if (shellSeam.atGameEnd)
         shellSeam.atGameEnd();
     Mix_CloseAudio();

@@ -224,17 +224,20 @@ TEST(GameEndToEnd, SolvingPuzzleOneSavesItsStepsAndTheMenuShowsTheMedal)
     EXPECT_TRUE(folder.bytes() == expected) << "only solved and score of puzzle 1 change";
 }
 
-TEST(GameEndToEnd, XHeldAsThePuzzleIsSolvedLeavesBeforeTheSave)
+// The verdict is on the display: the solve is saved before the game ends.
+TEST(GameEndToEnd, XHeldAsThePuzzleIsSolvedSavesItThenLeaves)
 {
     GameFolder folder;
-    const std::vector<unsigned char> before = folder.bytes();
+    std::vector<unsigned char> expected = folder.bytes();
     const FileIdentity original = identityOf(folder.puzzleFile);
+    const PuzzleRecord puzzle = folder.record(0);
+    const std::vector<Point> path = shortestPath(puzzle);
     PlayScript script;
     script.leaveLoadingScreen();
     script.release();
     script.startPuzzle();
     Point cursor{0, 0};
-    script.drawAndCommit(cursor, shortestPath(folder.record(0)));
+    script.drawAndCommit(cursor, path);
     script.release(1500);
 
     Watcher watch{folder, {}, {}};
@@ -247,8 +250,12 @@ TEST(GameEndToEnd, XHeldAsThePuzzleIsSolvedLeavesBeforeTheSave)
     ASSERT_EQ(wellDone.size(), 1u);
     EXPECT_TRUE(result.gameLeft);
     EXPECT_EQ(result.frames, wellDone[0]);
-    EXPECT_EQ(identityOf(folder.puzzleFile), original);
-    EXPECT_TRUE(folder.bytes() == before);
+    EXPECT_EQ(watch.frames[wellDone[0]].file, original) << "saved after that frame, as the game ends";
+    PuzzleRecord solved = puzzle;
+    solved.solved = 1;
+    solved.score = static_cast<int32_t>(path.size());
+    std::memcpy(expected.data(), &solved, sizeof solved);
+    EXPECT_TRUE(folder.bytes() == expected);
 }
 
 TEST(GameEndToEnd, GivingUpFromTheFailureDialogWritesNothing)
