@@ -16,6 +16,7 @@
 #include "shell/desktop_window.h"
 #include "shell/game_random.h"
 #include "shell/headless.h"
+#include "shell/progress_lock.h"
 #include "shell/quit_request.h"
 
 SDL_Surface* screen = nullptr;
@@ -131,6 +132,7 @@ void exitToSystemMenu()
     Mix_CloseAudio();
     TTF_Quit();
     sync();
+    releaseProgressLock(); // the menu program keeps this process's number
     if (chdir("/usr/gp2x") != 0) {
         // Not on the console: the menu program below is not there either.
     }
