@@ -188,8 +188,8 @@ TEST(SecondGame, WithoutFlockALockFileTurnsTheSecondAwayAndIsTakenOverOnceTheFir
         const std::string dir = copyGameFolder();
         const std::string err = dir + "-stderr";
         if (c.writeOnlyFolder) {
-            if (geteuid() == 0) // root reads any folder: the game runs as an ordinary user
-                ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+            // Root reads any folder: the game runs as an ordinary user.
+            ASSERT_TRUE(geteuid() != 0 || chown(dir.c_str(), 65534, 65534) == 0);
             ASSERT_EQ(chmod(dir.c_str(), 0300), 0);
         }
         int ready[2];
@@ -227,8 +227,7 @@ TEST(SecondGame, WhenNeitherGuardCanBeHadOneLineSaysSoAndTheGameGoesOn)
 {
     const std::string dir = copyGameFolder();
     const std::string err = dir + "-stderr";
-    if (geteuid() == 0)
-        ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(geteuid() != 0 || chown(dir.c_str(), 65534, 65534) == 0);
     ASSERT_EQ(chmod(dir.c_str(), 0500), 0); // read-only for its owner: no lock file either
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
