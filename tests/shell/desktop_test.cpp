@@ -2,7 +2,13 @@
 // and where an installed game keeps the player's progress.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -114,3 +120,70 @@ TEST(ProgressFolder, IsUnderAnAbsoluteXdgDataHomeElseUnderHome)
 }
 
 } // namespace
+
+namespace {
+
+// An installed game (an executable in bin/, its data in share/delvaron/) whose
+// progress folder cannot be made: the one line names the real reason.
+struct UnusableFolder {
+    const char* name;
+    void (*prepare)(const std::string& root, const std::string& progress);
+    bool asOrdinaryUser; // root enters every folder: staged as another user
+    const char* reason;
+};
+
+const UnusableFolder unusableFolders[] = {
+    {"a link loop", [](const std::string&, const std::string& p) { symlink(p.c_str(), p.c_str()); }, false,
+     "Too many levels of symbolic links"},
+    {"a link to a folder that may not be entered",
+     [](const std::string& root, const std::string& p) {
+         mkdir((root + "/locked").c_str(), 0700);
+         mkdir((root + "/locked/inside").c_str(), 0700);
+         symlink((root + "/locked/inside").c_str(), p.c_str());
+     },
+     true, "Permission denied"},
+    {"a file", [](const std::string&, const std::string& p) { close(open(p.c_str(), O_CREAT | O_WRONLY, 0644)); },
+     false, "Not a directory"},
+};
+
+} // namespace
+
+TEST(ProgressFolder, ThatCannotBeMadeIsNamedWithTheRealReason)
+{
+    for (const UnusableFolder& c : unusableFolders) {
+        SCOPED_TRACE(c.name);
+        std::string root = "/tmp/delvaron-launch-XXXXXX";
+        ASSERT_NE(mkdtemp(&root[0]), nullptr);
+        chmod(root.c_str(), 0755);
+        for (const char* d : {"/bin", "/share", "/share/delvaron", "/xdg", "/here"})
+            mkdir((root + d).c_str(), 0755);
+        close(open((root + "/bin/delvaron").c_str(), O_CREAT | O_WRONLY, 0755));
+        const std::string progress = root + "/xdg/delvaron";
+        c.prepare(root, progress);
+
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(report[1], 2);
+            if (c.asOrdinaryUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(3);
+            setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
+            if (chdir((root + "/here").c_str()) != 0)
+                _exit(3);
+            _exit(findGameFolders(root + "/bin/delvaron") ? 0 : 1);
+        }
+        close(report[1]);
+        std::string said;
+        char chunk[256];
+        for (ssize_t n; (n = read(report[0], chunk, sizeof chunk)) > 0;)
+            said.append(chunk, static_cast<size_t>(n));
+        close(report[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
+        EXPECT_EQ(said, "delvaron: cannot make the progress folder " + progress + ": " + c.reason + "\n");
+        std::filesystem::remove_all(root);
+    }
+}
