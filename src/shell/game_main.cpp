@@ -5,6 +5,7 @@
 #include "gfx/assets.h"
 #include "gfx/sprite.h"
 #include "shell/buttons.h"
+#include "shell/low_memory.h"
 #include "shell/progress_lock.h"
 #include "shell/quit_request.h"
 #include "shell/system.h"
@@ -15,6 +16,7 @@ static char fileName[20];
 
 int gameMain()
 {
+    endGameOnLowMemory();
     // A second game on the same progress stops here, before it opens a window.
     std::strncpy(fileName, "puzzles.dat", 12);
     lockProgressFolder(fileName);
