@@ -29,11 +29,16 @@ dev_t heldDevice = 0;
 ino_t heldInode = 0;
 std::string lockFile; // the second guard, while this game holds it
 
-[[noreturn]] void turnAway(const std::string& folder)
+std::string fullPath(const std::string& folder)
 {
     char full[PATH_MAX];
+    return realpath(folder.c_str(), full) ? std::string(full) : folder;
+}
+
+[[noreturn]] void turnAway(const std::string& folder)
+{
     std::fprintf(stderr, "delvaron: another game is already running on the progress in %s\n",
-                 realpath(folder.c_str(), full) ? full : folder.c_str());
+                 fullPath(folder).c_str());
     std::exit(1);
 }
 
@@ -160,7 +165,7 @@ void lockProgressFolder(const char* fileName)
         std::fprintf(stderr,
                      "delvaron: cannot keep a second game off the progress in %s (%s; the lock file: %s);"
                      " playing unguarded\n",
-                     folder.c_str(), std::strerror(flockError), std::strerror(fileError));
+                     fullPath(folder).c_str(), std::strerror(flockError), std::strerror(fileError));
         return;
     }
 }

@@ -234,7 +234,7 @@ TEST(SecondGame, WhenNeitherGuardCanBeHadOneLineSaysSoAndTheGameGoesOn)
     const NoFlockCase readOnlyWithoutFlock = {"a read-only folder without flock", true, true};
     const pid_t game = lockInChild(readOnlyWithoutFlock, dir, err, ready[1], false);
     EXPECT_EQ(waitFor(game), 0);
-    EXPECT_EQ(readWhole(err), "delvaron: cannot keep a second game off the progress in " + dir
+    EXPECT_EQ(readWhole(err), "delvaron: cannot keep a second game off the progress in " + realPath(dir)
                                   + " (No locks available; the lock file: Permission denied); playing unguarded\n");
     close(ready[0]);
     close(ready[1]);
