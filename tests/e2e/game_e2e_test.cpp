@@ -233,12 +233,7 @@ TEST(GameEndToEnd, XHeldAsThePuzzleIsSolvedSavesItThenLeaves)
     const PuzzleRecord puzzle = folder.record(0);
     const std::vector<Point> path = shortestPath(puzzle);
     PlayScript script;
-    script.leaveLoadingScreen();
-    script.release();
-    script.startPuzzle();
-    Point cursor{0, 0};
-    script.drawAndCommit(cursor, path);
-    script.release(1500);
+    script.commitOnFirstPuzzle(path);
 
     Watcher watch{folder, {}, {}};
     watch.also = [&](uint32_t n) {

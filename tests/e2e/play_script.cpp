@@ -55,3 +55,14 @@ int PlayScript::drawAndCommit(Point& cursor, const std::vector<Point>& path)
     }
     return hold("B");
 }
+
+int PlayScript::commitOnFirstPuzzle(const std::vector<Point>& path)
+{
+    leaveLoadingScreen();
+    release();
+    startPuzzle();
+    Point cursor{0, 0};
+    const int commit = drawAndCommit(cursor, path);
+    release(1500);
+    return commit;
+}

@@ -25,4 +25,8 @@ struct PlayScript {
     // again to commit it; every move a press of one frame and a release. The
     // cursor ends on the path's last cell. Returns the frame of the commit.
     int drawAndCommit(Point& cursor, const std::vector<Point>& path);
+    // From the start: the loading screen left, puzzle 1 started, `path` drawn
+    // and committed from the cursor's first place, then 1500 frames of nothing.
+    // Returns the frame of the commit.
+    int commitOnFirstPuzzle(const std::vector<Point>& path);
 };

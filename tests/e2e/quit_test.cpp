@@ -113,14 +113,8 @@ const Screen screens[] = {
      true},
     {"flip_animation",
      [](PlayScript& s, const GameFolder& folder) {
-         s.leaveLoadingScreen();
-         s.release();
-         s.startPuzzle();
-         Point cursor{0, 0};
          // One cell does not solve puzzle 1: the verdict is a failure.
-         const int commit = s.drawAndCommit(cursor, {shortestPath(folder.record(0))[0]});
-         s.release(1500);
-         return commit + 2; // inside the animation's own frames
+         return s.commitOnFirstPuzzle({shortestPath(folder.record(0))[0]}) + 2; // inside the animation's own frames
      },
      false},
 };
@@ -257,12 +251,7 @@ TEST_P(QuitAfterAWinningCommit, SavesTheSolveThenEndsAtThatFrame)
     const PuzzleRecord puzzle = folder.record(0);
     const std::vector<Point> path = shortestPath(puzzle);
     PlayScript script;
-    script.leaveLoadingScreen();
-    script.release();
-    script.startPuzzle();
-    Point cursor{0, 0};
-    const int commit = script.drawAndCommit(cursor, path);
-    script.release(1500);
+    const int commit = script.commitOnFirstPuzzle(path);
 
     // After the commit's frame: the colour change, 15 frames when that frame's
     // count is even and 16 when odd (its steps go by even frames), a sweep of

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "child_report.h"
 #include "collection/puzzle_file.h"
 #include "shell/system.h"
 #include "puzzle_file_fixture.h"
@@ -345,26 +346,14 @@ TEST(SaveFaults, ASmallRealFileSystemFullOrReadOnlyIsToldAndTheNextSaveWritesEve
     for (const SmallCard& card : smallCards) {
         SCOPED_TRACE(card.name);
         ScratchDir dir;
-        int report[2];
-        ASSERT_EQ(pipe(report), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        const ChildReport child = reportFromChild([&](int fd) {
             alarm(20);
-            close(report[0]);
             const std::string message = onSmallCard(card, dir.path);
-            (void)!write(report[1], message.data(), message.size());
-            _exit(0);
-        }
-        close(report[1]);
-        std::string message;
-        char chunk[256];
-        for (ssize_t n; (n = read(report[0], chunk, sizeof chunk)) > 0;)
-            message.append(chunk, static_cast<size_t>(n));
-        close(report[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not finish";
+            (void)!write(fd, message.data(), message.size());
+            return 0;
+        });
+        ASSERT_EQ(child.status, 0) << "the child did not finish";
+        const std::string& message = child.written;
         if (message.rfind("skip:", 0) == 0)
             GTEST_SKIP() << message;
         EXPECT_EQ(message, "");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "child_report.h"
 #include "shell/desktop_window.h"
 #include "shell/launcher.h"
 
@@ -161,29 +162,17 @@ TEST(ProgressFolder, ThatCannotBeMadeIsNamedWithTheRealReason)
         const std::string progress = root + "/xdg/delvaron";
         c.prepare(root, progress);
 
-        int report[2];
-        ASSERT_EQ(pipe(report), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            dup2(report[1], 2);
+        const ChildReport child = reportFromChild([&](int fd) {
+            dup2(fd, 2);
             if (c.asOrdinaryUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-                _exit(3);
+                return 3;
             setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
             if (chdir((root + "/here").c_str()) != 0)
-                _exit(3);
-            _exit(findGameFolders(root + "/bin/delvaron") ? 0 : 1);
-        }
-        close(report[1]);
-        std::string said;
-        char chunk[256];
-        for (ssize_t n; (n = read(report[0], chunk, sizeof chunk)) > 0;)
-            said.append(chunk, static_cast<size_t>(n));
-        close(report[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << said;
-        EXPECT_EQ(said, "delvaron: cannot make the progress folder " + progress + ": " + c.reason + "\n");
+                return 3;
+            return findGameFolders(root + "/bin/delvaron") ? 0 : 1;
+        });
+        EXPECT_EQ(child.status, 1) << child.written;
+        EXPECT_EQ(child.written, "delvaron: cannot make the progress folder " + progress + ": " + c.reason + "\n");
         std::filesystem::remove_all(root);
     }
 }
