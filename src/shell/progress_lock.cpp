@@ -14,8 +14,6 @@
 #include <ctime>
 #include <string>
 
-#include "collection/puzzle_file.h"
-
 int (*progressFlock)(int fd, int operation) = flock;
 
 // Two games saving into one folder would each write back only their own
@@ -66,9 +64,9 @@ enum class Guard { Taken, HeldByAnother, Failed };
 // Where flock cannot be had: a file made with O_EXCL that holds this game's
 // number. A file whose number names no running process is what a game that
 // died left behind, and is taken over.
-Guard takeLockFile(const std::string& folder, const std::string& name, int& error)
+Guard takeLockFile(const std::string& folder, int& error)
 {
-    const std::string path = folder + "/" + name + ".lock";
+    const std::string path = folder + "/puzzles.dat.lock";
     for (int attempt = 0; attempt < 4; ++attempt) {
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) {
@@ -119,9 +117,9 @@ void releaseProgressLock()
     lockFile.clear();
 }
 
-void lockProgressFolder(const char* fileName)
+void lockProgressFolder(const char* progressFolder)
 {
-    const std::string folder = puzzleFileFolder(fileName);
+    const std::string folder = progressFolder;
     int flockError = 0;
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -148,11 +146,9 @@ void lockProgressFolder(const char* fileName)
 
     // Without flock (a file system that has none, a folder that cannot be
     // read): the lock file.
-    std::string name = fileName;
-    name = name.substr(name.rfind('/') + 1);
     int fileError = 0;
     static bool releaseAtExit = false;
-    switch (takeLockFile(folder, name, fileError)) {
+    switch (takeLockFile(folder, fileError)) {
     case Guard::Taken:
         if (!releaseAtExit) {
             releaseAtExit = true;

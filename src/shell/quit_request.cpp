@@ -1,14 +1,12 @@
 #include "shell/quit_request.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <SDL_ttf.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
+#include "shell/system.h"
 
 bool saveDue = false;
 void (*keepBeforeQuitting)() = nullptr;
@@ -55,9 +53,8 @@ void endGameNow()
         keepBeforeQuitting();
     if (shellSeam.atGameEnd)
         shellSeam.atGameEnd();
-    Mix_CloseAudio();
-    TTF_Quit();
+    // SDL too: that gives a full-screen desktop its own mode back.
+    closeMediaLibraries(SdlAtClose::Quits);
     sync();
-    SDL_Quit(); // gives a full-screen desktop its own mode back
     std::exit(0);
 }

@@ -166,7 +166,7 @@ TEST(GameEndToEnd, SolvingPuzzleOneSavesItsStepsAndTheMenuShowsTheMedal)
     const FileIdentity original = identityOf(folder.puzzleFile);
     const PuzzleRecord puzzle = folder.record(0);
     ASSERT_EQ(puzzle.solved, 0);
-    const std::vector<Point> path = shortestPath(puzzle);
+    const std::vector<GridPoint> path = shortestPath(puzzle);
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(static_cast<int>(path.size()), puzzle.record) << "the shipped record is the proven par";
 
@@ -174,7 +174,7 @@ TEST(GameEndToEnd, SolvingPuzzleOneSavesItsStepsAndTheMenuShowsTheMedal)
     const int firstMenu = script.leaveLoadingScreen();
     script.release();
     script.startPuzzle();
-    Point cursor{0, 0};
+    GridPoint cursor{0, 0};
     const int commit = script.drawAndCommit(cursor, path);
     script.release(1500);
 
@@ -231,9 +231,14 @@ TEST(GameEndToEnd, XHeldAsThePuzzleIsSolvedSavesItThenLeaves)
     std::vector<unsigned char> expected = folder.bytes();
     const FileIdentity original = identityOf(folder.puzzleFile);
     const PuzzleRecord puzzle = folder.record(0);
-    const std::vector<Point> path = shortestPath(puzzle);
+    const std::vector<GridPoint> path = shortestPath(puzzle);
     PlayScript script;
-    script.commitOnFirstPuzzle(path);
+    script.leaveLoadingScreen();
+    script.release();
+    script.startPuzzle();
+    GridPoint cursor{0, 0};
+    script.drawAndCommit(cursor, path);
+    script.release(1500);
 
     Watcher watch{folder, {}, {}};
     watch.also = [&](uint32_t n) {
@@ -264,7 +269,7 @@ TEST(GameEndToEnd, GivingUpFromTheFailureDialogWritesNothing)
     script.leaveLoadingScreen();
     script.release();
     script.startPuzzle();
-    Point cursor{0, 0};
+    GridPoint cursor{0, 0};
     script.drawAndCommit(cursor, {{0, 0}}); // one frame cell: nothing changes colour
     const int waiting = script.release(1500);
     script.hold("DOWN");
@@ -331,7 +336,7 @@ TEST(GameEndToEnd, QuittingFromThePauseDialogWritesNothing)
 TEST(GameEndToEnd, RepeatedSolveKeepsTheCountAndANewSolveRaisesIt)
 {
     GameFolder folder;
-    std::vector<std::vector<Point>> paths;
+    std::vector<std::vector<GridPoint>> paths;
     for (int i = 0; i < 3; ++i)
         paths.push_back(shortestPath(folder.record(i)));
 
@@ -340,7 +345,7 @@ TEST(GameEndToEnd, RepeatedSolveKeepsTheCountAndANewSolveRaisesIt)
     script.release();
     auto solve = [&](int i) {
         script.startPuzzle();
-        Point cursor{0, 0};
+        GridPoint cursor{0, 0};
         script.drawAndCommit(cursor, paths[i]);
         script.release(1500);
     };
@@ -424,7 +429,7 @@ static int xInTheFailureDialog(PlayScript& s)
     s.leaveLoadingScreen();
     s.release();
     s.startPuzzle();
-    Point cursor{0, 0};
+    GridPoint cursor{0, 0};
     s.drawAndCommit(cursor, {{0, 0}});
     s.release(1500);
     return s.hold("X") - 1;
@@ -469,7 +474,7 @@ TEST(GameEndToEnd, ASaveStoppedByAFileSizeLimitLeavesTheOldFileAndTheMenuFollows
     script.leaveLoadingScreen();
     script.release();
     script.startPuzzle();
-    Point cursor{0, 0};
+    GridPoint cursor{0, 0};
     script.drawAndCommit(cursor, shortestPath(folder.record(0)));
     script.release(1500);
 

@@ -80,6 +80,19 @@ struct Screen {
     bool mainLoop; // X and Q are looked at only here, as on the console
 };
 
+// From the start: puzzle 1 started, `path` drawn and committed, then nothing
+// held for 1500 frames. Returns the frame of the commit.
+int commitOnFirstPuzzle(PlayScript& s, const std::vector<GridPoint>& path)
+{
+    s.leaveLoadingScreen();
+    s.release();
+    s.startPuzzle();
+    GridPoint cursor{0, 0};
+    const int commit = s.drawAndCommit(cursor, path);
+    s.release(1500);
+    return commit;
+}
+
 int startDrawing(PlayScript& s)
 {
     s.leaveLoadingScreen();
@@ -114,7 +127,7 @@ const Screen screens[] = {
     {"flip_animation",
      [](PlayScript& s, const GameFolder& folder) {
          // One cell does not solve puzzle 1: the verdict is a failure.
-         return s.commitOnFirstPuzzle({shortestPath(folder.record(0))[0]}) + 2; // inside the animation's own frames
+         return commitOnFirstPuzzle(s, {shortestPath(folder.record(0))[0]}) + 2; // inside the animation's own frames
      },
      false},
 };
@@ -179,8 +192,8 @@ TEST_P(QuitAsThePuzzleIsSolved, EndsRightAfterTheSave)
     script.leaveLoadingScreen();
     script.release();
     script.startPuzzle();
-    Point cursor{0, 0};
-    const std::vector<Point> path = shortestPath(folder.record(0));
+    GridPoint cursor{0, 0};
+    const std::vector<GridPoint> path = shortestPath(folder.record(0));
     script.drawAndCommit(cursor, path);
     script.release(1500);
     int wellDoneFrame = 0;
@@ -249,9 +262,9 @@ TEST_P(QuitAfterAWinningCommit, SavesTheSolveThenEndsAtThatFrame)
     GameFolder folder;
     std::vector<unsigned char> expected = folder.bytes();
     const PuzzleRecord puzzle = folder.record(0);
-    const std::vector<Point> path = shortestPath(puzzle);
+    const std::vector<GridPoint> path = shortestPath(puzzle);
     PlayScript script;
-    const int commit = script.commitOnFirstPuzzle(path);
+    const int commit = commitOnFirstPuzzle(script, path);
 
     // After the commit's frame: the colour change, 15 frames when that frame's
     // count is even and 16 when odd (its steps go by even frames), a sweep of

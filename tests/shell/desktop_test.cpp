@@ -14,7 +14,7 @@
 
 #include "child_report.h"
 #include "shell/desktop_window.h"
-#include "shell/launcher.h"
+#include "shell/entry/launcher.h"
 
 namespace {
 

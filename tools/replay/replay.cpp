@@ -1,8 +1,6 @@
 #include "replay.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-#include <SDL_ttf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +13,8 @@
 #include "png_write.h"
 #include "shell/buttons.h"
 #include "shell/game_random.h"
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
+#include "shell/entry/game_main.h"
 #include "shell/system.h"
 
 namespace {
@@ -169,17 +168,14 @@ ReplayResult runReplay(const ReplayScript& script, const ReplayOptions& options)
     } catch (const GameEnded&) {
         result.gameLeft = true;
         result.nextLine = run.next < script.steps.size() ? script.steps[run.next].line : 0;
-        Mix_CloseAudio();
-        TTF_Quit();
+        closeMediaLibraries(SdlAtClose::StaysUp);
     } catch (const ScriptFinished&) {
         // The game is stopped where it stands; what it wrote so far stays written.
-        Mix_CloseAudio();
-        TTF_Quit();
+        closeMediaLibraries(SdlAtClose::StaysUp);
     } catch (const ShotFailed& failure) {
         result.status = failure.status;
         result.error = failure.message;
-        Mix_CloseAudio();
-        TTF_Quit();
+        closeMediaLibraries(SdlAtClose::StaysUp);
     }
 
     current = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "emulator.h"
+#include "game_folder.h"
 #include "run_game.h"
 
 namespace {
@@ -39,7 +40,8 @@ TEST(LowMemory, AtEveryLimitTheGamePlaysOrEndsWithOneLine)
 {
     if (sanitized() || !emulatorPrefix().empty())
         GTEST_SKIP() << "the sanitizers and an emulator reserve address space of their own";
-    const std::string dir = copyGameFolder();
+    const GameFolder folder;
+    const std::string& dir = folder.dir;
     writeWhole(dir + "/leave.txt", "release 9\nhold START\nrelease 2\nhold Y\n");
     int told = 0, played = 0;
     for (long megabytes = 20; megabytes <= 160; megabytes += 4) {
@@ -67,5 +69,4 @@ TEST(LowMemory, AtEveryLimitTheGamePlaysOrEndsWithOneLine)
     }
     EXPECT_GT(told, 0) << "no limit ran the game out of memory";
     EXPECT_GT(played, 0) << "no limit let the game play";
-    removeGameCopy(dir);
 }

@@ -1,4 +1,4 @@
-#include "shell/launcher.h"
+#include "shell/entry/launcher.h"
 #include "shell/low_memory.h"
 
 int main(int argc, char** argv)

@@ -8,7 +8,7 @@
 #include "play/path_edit.h"
 #include "play/play_screen.h"
 #include "shell/buttons.h"
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
 #include "shell/system.h"
 #include "test_screen.h"
 
@@ -85,9 +85,6 @@ void layPath(Board* board, const CellList& cells)
         appendPathNode(board, i + 1 < cells.size() ? towards(cells[i], cells[i + 1]) : Direction::Up);
     }
 }
-
-int cellCentreX(const Board* board, int x) { return board->originX + 16 * x + 8; }
-int cellCentreY(const Board* board, int y) { return board->originY + 16 * y + 8; }
 
 static std::map<uint32_t, std::string> imageNames()
 {

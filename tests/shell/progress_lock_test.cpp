@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "emulator.h"
+#include "game_folder.h"
 #include "shell/progress_lock.h"
 #include "run_game.h"
 
@@ -89,8 +90,9 @@ struct Running {
 
 TEST(SecondGame, IsTurnedAwayInOneLineWhileTheFirstRunsAndStartsOnceItIsGone)
 {
-    const std::string dir = copyGameFolder();
-    const std::string other = copyGameFolder();
+    const GameFolder firstFolder, otherFolder;
+    const std::string& dir = firstFolder.dir;
+    const std::string& other = otherFolder.dir;
     fs::remove(other + "/puzzles.dat");
     fs::create_symlink(dir + "/puzzles.dat", other + "/puzzles.dat");
     const std::string before = readWhole(dir + "/puzzles.dat");
@@ -121,8 +123,6 @@ TEST(SecondGame, IsTurnedAwayInOneLineWhileTheFirstRunsAndStartsOnceItIsGone)
     EXPECT_TRUE(again.exited && again.status == 0) << describe(again);
     EXPECT_TRUE(again.err.empty()) << describe(again);
     EXPECT_EQ(readWhole(dir + "/puzzles.dat"), before);
-    removeGameCopy(other);
-    removeGameCopy(dir);
 }
 
 namespace {
@@ -164,8 +164,7 @@ pid_t lockInChild(const NoFlockCase& c, const std::string& dir, const std::strin
         _exit(121);
     if (c.flockRefused)
         progressFlock = refusedFlock;
-    const std::string file = dir + "/puzzles.dat";
-    lockProgressFolder(file.c_str());
+    lockProgressFolder(dir.c_str());
     (void)!write(ready, "r", 1);
     if (stay)
         pause();
@@ -185,7 +184,8 @@ TEST(SecondGame, WithoutFlockALockFileTurnsTheSecondAwayAndIsTakenOverOnceTheFir
 {
     for (const NoFlockCase& c : noFlockCases) {
         SCOPED_TRACE(c.name);
-        const std::string dir = copyGameFolder();
+        const GameFolder folder;
+        const std::string& dir = folder.dir;
         const std::string err = dir + "-stderr";
         if (c.writeOnlyFolder) {
             // Root reads any folder: the game runs as an ordinary user.
@@ -218,14 +218,14 @@ TEST(SecondGame, WithoutFlockALockFileTurnsTheSecondAwayAndIsTakenOverOnceTheFir
         chmod(dir.c_str(), 0755);
         for (const char* n : {"1", "2", "3"})
             std::remove((err + n).c_str());
-        removeGameCopy(dir);
     }
 }
 
 // Neither guard: one line, and the game plays on.
 TEST(SecondGame, WhenNeitherGuardCanBeHadOneLineSaysSoAndTheGameGoesOn)
 {
-    const std::string dir = copyGameFolder();
+    const GameFolder folder;
+    const std::string& dir = folder.dir;
     const std::string err = dir + "-stderr";
     ASSERT_TRUE(geteuid() != 0 || chown(dir.c_str(), 65534, 65534) == 0);
     ASSERT_EQ(chmod(dir.c_str(), 0500), 0); // read-only for its owner: no lock file either
@@ -240,5 +240,4 @@ TEST(SecondGame, WhenNeitherGuardCanBeHadOneLineSaysSoAndTheGameGoesOn)
     close(ready[1]);
     chmod(dir.c_str(), 0755);
     std::remove(err.c_str());
-    removeGameCopy(dir);
 }
