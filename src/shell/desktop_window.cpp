@@ -62,6 +62,14 @@ int windowScaleFor(int width, int height)
     return scale;
 }
 
+int largestScaleThatFits(int width, int height)
+{
+    int scale = 1;
+    while (320 * (scale + 1) <= width && 240 * (scale + 1) <= height)
+        scale += 1;
+    return scale;
+}
+
 bool onCompatibilityLibrary()
 {
     return lookUp().getWindow != nullptr;
@@ -81,12 +89,20 @@ void chooseWindowScale()
 {
     if (!onCompatibilityLibrary())
         return;
+    Area area{};
+    const bool known = sdl2.usableBounds && sdl2.usableBounds(0, &area) == 0 && area.w > 0 && area.h > 0;
     if (windowOptions.scale > 0) {
-        setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(windowOptions.scale).c_str(), 1);
+        int scale = windowOptions.scale;
+        // A window larger than the desktop would open partly off it, out of reach.
+        if (known && scale > largestScaleThatFits(area.w, area.h)) {
+            scale = largestScaleThatFits(area.w, area.h);
+            std::fprintf(stderr, "delvaron: --scale %d does not fit the desktop's %dx%d: using %d\n",
+                         windowOptions.scale, area.w, area.h, scale);
+        }
+        setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(scale).c_str(), 1);
         return;
     }
-    Area area{};
-    if (sdl2.usableBounds && sdl2.usableBounds(0, &area) == 0 && area.w > 0 && area.h > 0)
+    if (known)
         setDefault("SDL12COMPAT_WINDOW_SCALING", std::to_string(windowScaleFor(area.w, area.h)).c_str());
 }
 
@@ -108,8 +124,8 @@ void settleWindow()
         toggleFullScreen();
     showPointer();
     if (!headless()) {
-        std::printf("DELVARON: arrows move, Space acts, Backspace takes back, Escape pauses,"
-                    " F11 full screen, X or Q quits\n");
+        std::printf("DELVARON: arrows move, Space acts, Y takes back, Escape pauses,"
+                    " F11 full screen; X or Q leaves the game, as Y does in the menu\n");
         std::fflush(stdout);
     }
 }

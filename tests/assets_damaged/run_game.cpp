@@ -43,6 +43,11 @@ std::string copyGameFolder()
     fs::copy(game / "data", fs::path(pattern) / "data", fs::copy_options::recursive);
     if (fs::exists(game / "puzzles.dat"))
         fs::copy_file(game / "puzzles.dat", fs::path(pattern) / "puzzles.dat");
+    // The game plays the folder its executable lies in: each copy has its own.
+    std::error_code noLink;
+    fs::create_hard_link(game / "delvaron", fs::path(pattern) / "delvaron", noLink);
+    if (noLink)
+        fs::copy_file(game / "delvaron", fs::path(pattern) / "delvaron");
     return pattern;
 }
 

@@ -13,8 +13,8 @@ struct GameRun {
     std::string err;       // standard error
 };
 
-// A fresh copy of the built game folder (data/ and puzzles.dat, when there is
-// one) under the build tree; removed by removeGameCopy.
+// A fresh copy of the built game folder (the executable, data/ and puzzles.dat,
+// when there is one) under the build tree; removed by removeGameCopy.
 std::string copyGameFolder();
 void removeGameCopy(const std::string& dir);
 
