@@ -1,16 +1,24 @@
 # `make install`: the game, its art and sounds, the desktop entry, the icon in
-# every size and the AppStream metainfo, under CMAKE_INSTALL_PREFIX (DESTDIR
-# honoured). The installed game finds its data from where its executable lies
-# and keeps the player's progress in $XDG_DATA_HOME/delvaron, never here.
+# every size, the AppStream metainfo and the manual page, under
+# CMAKE_INSTALL_PREFIX (DESTDIR honoured). The installed game finds its data
+# from where its executable lies and keeps the player's progress in
+# $XDG_DATA_HOME/delvaron, never here. A distribution's layout, such as
+# /usr/games with /usr/share/games/delvaron:
+#   -DCMAKE_INSTALL_BINDIR=games -DDELVARON_INSTALL_DATADIR=share/games/delvaron
 include(GNUInstallDirs)
 if(NOT TARGET delvaron)
   return()
 endif()
 set(DELVARON_APP_ID org.delvaron.Delvaron)
-set(DELVARON_SHARE ${CMAKE_INSTALL_DATADIR}/delvaron)
+set(DELVARON_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/delvaron CACHE STRING
+  "Where the game's images and sounds are installed, under the prefix or absolute")
+set(DELVARON_SHARE ${DELVARON_INSTALL_DATADIR})
 
-file(RELATIVE_PATH shareFromBin ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
-     ${CMAKE_INSTALL_PREFIX}/${DELVARON_SHARE})
+set(shareFull ${DELVARON_SHARE})
+if(NOT IS_ABSOLUTE ${shareFull})
+  set(shareFull ${CMAKE_INSTALL_PREFIX}/${shareFull})
+endif()
+file(RELATIVE_PATH shareFromBin ${CMAKE_INSTALL_FULL_BINDIR} ${shareFull})
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/launcher.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS DELVARON_SHARE_FROM_BIN="${shareFromBin}")
 
@@ -20,6 +28,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/desktop/${DELVARON_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/${DELVARON_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/desktop/delvaron.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 foreach(size ${ICON_SIZES})
   install(FILES ${ICON_DIR}/delvaron-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

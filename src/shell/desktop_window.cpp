@@ -83,6 +83,10 @@ void prepareDesktopSettings()
     // Its renderer letterboxes, and can be held to whole factors; its OpenGL path cannot.
     setDefault("SDL12COMPAT_OPENGL_SCALING", "0");
     setDefault("SDL12COMPAT_USE_GAME_CONTROLLERS", "1");
+    // The window's class, which the desktop entry's StartupWMClass names, so
+    // that a dock ties the window to its launcher whatever the command is called.
+    setDefault("SDL_VIDEO_X11_WMCLASS", "delvaron");
+    setDefault("SDL_VIDEO_WAYLAND_WMCLASS", "delvaron");
 }
 
 void chooseWindowScale()
