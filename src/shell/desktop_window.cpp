@@ -46,6 +46,39 @@ void keepWholeFactors()
             sdl2.setIntegerScale(renderer, 1);
 }
 
+// With no window manager to carry out full screen (a bare X session, a kiosk),
+// the window itself covers the display, and gives it back as it was.
+bool onBareX()
+{
+    static const int bare = [] {
+        char driver[32] = "";
+        return SDL_VideoDriverName(driver, sizeof driver) && std::strcmp(driver, "x11") == 0 && bareXDisplay();
+    }();
+    return bare;
+}
+
+Area windowed{};
+
+bool coverBareDisplay(bool cover)
+{
+    void* window = sdl2.getWindow ? sdl2.getWindow() : nullptr;
+    if (!window || !sdl2.displayBounds || !sdl2.getPosition || !sdl2.getSize || !sdl2.setPosition || !sdl2.setSize)
+        return false;
+    if (!cover) {
+        sdl2.setSize(window, windowed.w, windowed.h);
+        sdl2.setPosition(window, windowed.x, windowed.y);
+        return true;
+    }
+    Area display{};
+    if (sdl2.displayBounds(0, &display) != 0)
+        return false;
+    sdl2.getPosition(window, &windowed.x, &windowed.y);
+    sdl2.getSize(window, &windowed.w, &windowed.h);
+    sdl2.setPosition(window, display.x, display.y);
+    sdl2.setSize(window, display.w, display.h);
+    return true;
+}
+
 void showPointer()
 {
     // Visible in a window, where the desktop needs it; hidden over a full screen.
@@ -138,7 +171,7 @@ void toggleFullScreen()
 {
     if (!onCompatibilityLibrary() || !screen)
         return;
-    if (SDL_WM_ToggleFullScreen(screen))
+    if (onBareX() ? coverBareDisplay(!fullScreenNow) : SDL_WM_ToggleFullScreen(screen) != 0)
         fullScreenNow = !fullScreenNow;
     keepWholeFactors();
     showPointer();

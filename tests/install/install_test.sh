@@ -96,6 +96,23 @@ for spot in "175 350 0" "185 350 1" "500 105 0" "500 115 1" "815 350 1" "825 350
     [ "$(colour "$1" "$2")" = "$3" ] || fail "resized to 1000x700, the pixel at ($1, $2) should be $([ "$3" = 1 ] && echo picture || echo border)"
 done
 xdotool windowsize "$window" 960 720
+# Full screen with no window manager (this X server has none) covers the whole
+# screen, the picture at 4x from (0, 32) to (1280, 992); leaving gives the window back.
+position() { xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9,]*\).*/\1/p'; }
+sleep 0.3
+windowed_at=$(position)
+xdotool key F11
+sleep 0.7
+[ "$(size)" = 1280x1024 ] && [ "$(position)" = 0,0 ] || fail "full screen is $(size) at $(position), not 1280x1024 at 0,0"
+import -window root "$work/resized.png"
+for spot in "640 28 0" "640 36 1" "640 988 1" "640 996 0" "2 500 1" "1277 500 1"; do
+    set -- $spot
+    [ "$(colour "$1" "$2")" = "$3" ] || fail "full screen, the pixel at ($1, $2) should be $([ "$3" = 1 ] && echo picture || echo border)"
+done
+xdotool key alt+Return
+sleep 0.7
+[ "$(size)" = 960x720 ] && [ "$(position)" = "$windowed_at" ] ||
+    fail "leaving full screen gave $(size) at $(position), not 960x720 at $windowed_at"
 tap() { xdotool key "$1"; sleep 0.3; }
 # START leaves the loading screen once its ten frames have loaded; the menu
 # reads no START, so a few more taps for a slow machine change nothing.
