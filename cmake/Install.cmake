@@ -26,8 +26,29 @@ install(TARGETS delvaron RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${GAME_DATA_FILES} DESTINATION ${DELVARON_SHARE})
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/${DELVARON_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/desktop/${DELVARON_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# AppStream screenshots are addresses on the web: the replay runner's pictures in
+# docs/ are listed once the packager says where they are published.
+set(DELVARON_SCREENSHOT_URL "" CACHE STRING
+  "Where docs/screenshot-*.png are published, ending in /, for the AppStream screenshots; empty: none listed")
+set(metainfo ${CMAKE_SOURCE_DIR}/desktop/${DELVARON_APP_ID}.metainfo.xml)
+if(DELVARON_SCREENSHOT_URL)
+  file(READ ${metainfo} metainfoText)
+  set(shots "  <screenshots>\n")
+  set(kind " type=\"default\"")
+  foreach(shot "menu;The puzzle menu" "path;A path being drawn" "sweep;Rows swept away" "welldone;A puzzle solved")
+    list(GET shot 0 name)
+    list(GET shot 1 caption)
+    string(APPEND shots "    <screenshot${kind}>\n      <caption>${caption}</caption>\n"
+      "      <image type=\"source\" width=\"320\" height=\"240\">${DELVARON_SCREENSHOT_URL}screenshot-${name}.png</image>\n"
+      "    </screenshot>\n")
+    set(kind "")
+  endforeach()
+  string(APPEND shots "  </screenshots>\n  <releases>")
+  string(REPLACE "  <releases>" "${shots}" metainfoText "${metainfoText}")
+  set(metainfo ${CMAKE_BINARY_DIR}/desktop/${DELVARON_APP_ID}.metainfo.xml)
+  file(WRITE ${metainfo} "${metainfoText}")
+endif()
+install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/delvaron.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 foreach(size ${ICON_SIZES})
   install(FILES ${ICON_DIR}/delvaron-${size}.png

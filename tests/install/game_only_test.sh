@@ -3,7 +3,8 @@
 # A fresh tree configured with DELVARON_GAME_ONLY and GoogleTest and libbenchmark
 # made unfindable must configure and build the game; installed in a
 # distribution's layout (/usr/games, /usr/share/games/delvaron) the game finds
-# its data there, from a folder holding a data/ of its own.
+# its data there, from a folder holding a data/ of its own; with a published
+# address for the screenshots the metainfo lists them, and still validates.
 set -eu
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
@@ -20,6 +21,7 @@ tree=$work/tree
 cmake -S "$source" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DDELVARON_GAME_ONLY=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
     -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DDELVARON_INSTALL_DATADIR=share/games/delvaron \
+    -DDELVARON_SCREENSHOT_URL=https://example.org/delvaron/ \
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "configuring failed"; }
 cmake --build "$tree" -j 2 --target delvaron >"$work/build.log" 2>&1 || { tail -30 "$work/build.log"; fail "building failed"; }
 dest=$work/dest
@@ -29,6 +31,12 @@ for f in usr/games/delvaron usr/share/games/delvaron/splash.png usr/share/man/ma
     [ -f "$dest/$f" ] || fail "/$f is not installed"
 done
 [ ! -e "$dest/usr/bin" ] && [ ! -e "$dest/usr/share/delvaron" ] || fail "installed outside the layout asked for"
+metainfo=$dest/usr/share/metainfo/org.delvaron.Delvaron.metainfo.xml
+for shot in menu path sweep welldone; do
+    grep -q "https://example.org/delvaron/screenshot-$shot.png" "$metainfo" || fail "no AppStream screenshot $shot"
+    [ -f "$source/docs/screenshot-$shot.png" ] || fail "the screenshot $shot is not in docs/"
+done
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log"; fail "appstreamcli validate"; }
 
 # Headless, the game stays on its loading screen once loaded; SIGTERM then ends it.
 home=$work/home
