@@ -35,6 +35,8 @@ TEST(WindowScale, IsTheLargestWholeScaleThatLeavesRoomOnTheDesktop)
         EXPECT_EQ(windowScaleFor(d.width, d.height), d.scale) << d.width << "x" << d.height;
 }
 
+std::string printed; // what the last readOptions printed
+
 int readOptions(std::vector<std::string> words, std::string& message)
 {
     words.insert(words.begin(), "delvaron");
@@ -44,7 +46,7 @@ int readOptions(std::vector<std::string> words, std::string& message)
     windowOptions = WindowOptions{};
     testing::internal::CaptureStdout();
     const int status = readLaunchOptions(static_cast<int>(argv.size()), argv.data(), message);
-    testing::internal::GetCapturedStdout();
+    printed = testing::internal::GetCapturedStdout();
     return status;
 }
 
@@ -110,12 +112,9 @@ TEST(LaunchOptions, SetTheWindowOrRefuseWithAReason)
 
 TEST(LaunchOptions, HelpNamesEveryOptionAndTheKeys)
 {
-    std::vector<std::string> words = {"delvaron", "--help"};
-    std::vector<char*> argv = {&words[0][0], &words[1][0]};
     std::string message;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(readLaunchOptions(2, argv.data(), message), 0);
-    const std::string help = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(readOptions({"--help"}, message), 0);
+    const std::string help = printed;
     for (const char* word : {"--scale N", "--scale=N", "--fullscreen", "--window", "--version", "--help", "Escape",
                              "F11", "Leaving the game: X or Q at any time, Y on the loading screen or in the\npuzzle menu"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
@@ -124,12 +123,9 @@ TEST(LaunchOptions, HelpNamesEveryOptionAndTheKeys)
 
 TEST(LaunchOptions, VersionSaysTheGamesNameAndVersion)
 {
-    std::vector<std::string> words = {"delvaron", "--version"};
-    std::vector<char*> argv = {&words[0][0], &words[1][0]};
     std::string message;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(readLaunchOptions(2, argv.data(), message), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "DELVARON " DELVARON_VERSION "\n");
+    EXPECT_EQ(readOptions({"--version"}, message), 0);
+    EXPECT_EQ(printed, "DELVARON " DELVARON_VERSION "\n");
 }
 
 TEST(ProgressFolder, IsUnderAnAbsoluteXdgDataHomeElseUnderHome)
