@@ -6,9 +6,6 @@
 # /usr/games with /usr/share/games/delvaron:
 #   -DCMAKE_INSTALL_BINDIR=games -DDELVARON_INSTALL_DATADIR=share/games/delvaron
 include(GNUInstallDirs)
-if(NOT TARGET delvaron)
-  return()
-endif()
 set(DELVARON_APP_ID org.delvaron.Delvaron)
 set(DELVARON_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/delvaron CACHE STRING
   "Where the game's images and sounds are installed, under the prefix or absolute")
@@ -19,7 +16,7 @@ if(NOT IS_ABSOLUTE ${shareFull})
   set(shareFull ${CMAKE_INSTALL_PREFIX}/${shareFull})
 endif()
 file(RELATIVE_PATH shareFromBin ${CMAKE_INSTALL_FULL_BINDIR} ${shareFull})
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/launcher.cpp APPEND PROPERTY
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/entry/launcher.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS DELVARON_SHARE_FROM_BIN="${shareFromBin}")
 
 install(TARGETS delvaron RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -12,7 +12,7 @@
 
 #include "gfx/assets.h"
 #include "shell/desktop_window.h"
-#include "shell/launcher.h"
+#include "shell/entry/launcher.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;
