@@ -2,7 +2,8 @@
 # tools/port/build.sh HOST_BUILD PORT_BUILD JOBS [replay]: the game for each ARM
 # architecture of the port (arm64, armhf) in PORT_BUILD/ARCH/build, built by
 # bullseye's compilers against the bundled libraries' sysroot, with the host
-# build's data; with "replay", the replay runner too, for the tests.
+# build's data; with "replay", the replay runner and the puzzle tool too, for the
+# tests.
 set -e
 [ $# -ge 3 ] || { echo "usage: $0 HOST_BUILD PORT_BUILD JOBS [replay]" >&2; exit 2; }
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -11,7 +12,7 @@ HOST=$(cd "$1" && pwd)
 OUT=$(port_dir "$2")
 JOBS=$3
 targets=delvaron
-[ "$4" = replay ] && targets="delvaron delvaron-replay"
+[ "$4" = replay ] && targets="delvaron delvaron-replay puzzletool"
 sh "$ROOT/tools/port/roots.sh" "$OUT" arm64 armhf
 for arch in arm64 armhf; do
     port_arch "$arch"

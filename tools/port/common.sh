@@ -17,3 +17,19 @@ port_apt() {
         -o Dir::State="$OUT/apt/state" -o Dir::Cache="$OUT/apt/cache" \
         -o APT::Architectures::=arm64 -o APT::Architectures::=armhf -o Debug::NoLocking=1 "$@"
 }
+
+MIRROR=http://deb.debian.org/debian
+
+# Debian packages unpacked, not installed, into a folder, once.
+extract() { # suite arch dir packages...
+    suite=$1 arch=$2 dir=$3
+    shift 3
+    [ -f "$dir/.complete" ] && return 0
+    rm -rf "$dir"
+    mkdir -p "$(dirname "$dir")"
+    echo "port: unpacking $suite $arch into $dir"
+    mmdebstrap --quiet --variant=extract --architectures="$arch" \
+        --include="$(echo "$@" | tr ' ' ',')" "$suite" "$dir" "$MIRROR"
+    rm -rf "$dir/dev" "$dir/proc" "$dir/sys" "$dir/tmp"
+    touch "$dir/.complete"
+}

@@ -50,7 +50,11 @@ multi=$root/usr/lib/$triplet
     cp -L objs/.libs/libfreetype.so.6 "$libs/"
     cp builds/unix/config.sub builds/unix/config.guess "$work/"
 ) || { tail -n 30 "$work"/freetype*.log >&2; exit 1; }
-cp "$root/usr/share/doc/libfreetype6/copyright" "$licenses/freetype.txt"
+license() { # library file: the copyright file that covers the library
+    cp "$2" "$licenses/$(basename "$3")"
+    echo "$1 $(basename "$3")" >> "$licenses/LIBRARIES"
+}
+license libfreetype.so.6 "$root/usr/share/doc/libfreetype6/copyright" freetype.txt
 
 # SDL_mixer with WAV only, against the sysroot's SDL 1.2 headers.
 cat > "$work/sdl-config" <<CONFIG
@@ -76,7 +80,7 @@ chmod 755 "$work/sdl-config"
     make -j"${JOBS:-2}" >> ../../mixer.log 2>&1
     cp -L build/.libs/libSDL_mixer-1.2.so.0 "$libs/"
 ) || { tail -n 30 "$work"/mixer*.log >&2; exit 1; }
-cp "$root/usr/share/doc/libsdl-mixer1.2/copyright" "$licenses/sdl-mixer.txt"
+license libSDL_mixer-1.2.so.0 "$root/usr/share/doc/libsdl-mixer1.2/copyright" sdl-mixer.txt
 
 # The compatibility library.
 (
@@ -85,7 +89,7 @@ cp "$root/usr/share/doc/libsdl-mixer1.2/copyright" "$licenses/sdl-mixer.txt"
     dpkg-deb -x libsdl1.2-compat_*.deb compat
 ) || { cat "$work/compat-fetch.log" >&2; exit 1; }
 cp -L "$work/compat/usr/lib/$triplet/sdl12-compat/libSDL-1.2.so.0" "$libs/libSDL-1.2.so.0"
-cp "$work/compat/usr/share/doc/libsdl1.2-compat/copyright" "$licenses/sdl12-compat.txt"
+license libSDL-1.2.so.0 "$work/compat/usr/share/doc/libsdl1.2-compat/copyright" sdl12-compat.txt
 case "$arch" in arm64) base=GLIBC_2.17 ;; armhf) base=GLIBC_2.4 ;; esac
 python3 "$HERE/old_dl_versions.py" "$libs/libSDL-1.2.so.0" "$base" > /dev/null
 
@@ -100,7 +104,7 @@ for entry in libSDL_image-1.2.so.0:libsdl-image1.2 libSDL_ttf-2.0.so.0:libsdl-tt
     file=$(ls "$multi/$name" "$root/lib/$triplet/$name" 2>/dev/null | head -n 1)
     [ -n "$file" ] || { echo "$0: $name is not in the sysroot" >&2; exit 1; }
     cp -L "$file" "$libs/$name"
-    cp "$root/usr/share/doc/$package/copyright" "$licenses/$package.txt"
+    license "$name" "$root/usr/share/doc/$package/copyright" "$package.txt"
 done
 for lib in "$libs"/*; do
     "$triplet-strip" --strip-unneeded "$lib"

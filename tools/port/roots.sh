@@ -14,21 +14,6 @@ set -e
 . "$(dirname "$0")/common.sh"
 OUT=$(port_dir "$1")
 shift
-MIRROR=http://deb.debian.org/debian
-
-extract() { # suite arch dir packages...
-    suite=$1 arch=$2 dir=$3
-    shift 3
-    [ -f "$dir/.complete" ] && return 0
-    rm -rf "$dir"
-    mkdir -p "$(dirname "$dir")"
-    echo "port: unpacking $suite $arch into $dir"
-    mmdebstrap --quiet --variant=extract --architectures="$arch" \
-        --include="$(echo "$@" | tr ' ' ',')" "$suite" "$dir" "$MIRROR"
-    rm -rf "$dir/dev" "$dir/proc" "$dir/sys" "$dir/tmp"
-    touch "$dir/.complete"
-}
-
 tc=$OUT/toolchain
 if [ ! -f "$tc/.complete" ]; then
     extract bullseye amd64 "$tc.new" g++-10-aarch64-linux-gnu g++-10-arm-linux-gnueabihf

@@ -36,12 +36,20 @@ for arch in arm64 armhf; do
     "$triplet-strip" -o "$port/delvaron.$port_name" "$game"
     mkdir "$port/libs.$port_name"
     cp "$OUT/$arch/libs/"lib* "$port/libs.$port_name/"
-    for license in "$OUT/$arch/licenses/"*; do
+    sort "$OUT/$arch/licenses/LIBRARIES" > "$stage/libraries.$arch"
+    for license in "$OUT/$arch/licenses/"*.txt; do
         name=$port/licenses/$(basename "$license")
         [ ! -f "$name" ] || cmp -s "$license" "$name" || { echo "$0: two copyright files for $(basename "$license")" >&2; exit 1; }
         cp "$license" "$name"
     done
 done
+cmp -s "$stage/libraries.arm64" "$stage/libraries.armhf" || { echo "$0: arm64 and armhf bundle different libraries" >&2; exit 1; }
+{
+    echo "Each bundled library (in libs.aarch64/ and libs.armhf/) and the file of this"
+    echo "folder that holds its copyright and licence:"
+    sed 's/^/  /' "$stage/libraries.arm64"
+} > "$port/licenses/LIBRARIES.txt"
+rm "$stage/libraries.arm64" "$stage/libraries.armhf"
 cat > "$port/licenses/delvaron.txt" <<'TEXT'
 DELVARON: the game, and every picture, sound and puzzle in data/, made by the
 programs in its own repository. All rights reserved by its authors.
