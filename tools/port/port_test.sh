@@ -111,3 +111,140 @@ done
 [ "$(ls "$port/libs.aarch64")" = "$(ls "$port/libs.armhf")" ] || fail "the two architectures bundle different libraries"
 
 echo "port test: the zip checked ($elves ELF files), $(( $(date +%s) - started )) s"
+
+# Puzzle 1's proven shortest path as key taps, from the solver's picture of it
+# (step numbers in the cells): from the cursor's start on the frame's corner to
+# step 1, start the path, walk the steps, commit on the last one.
+"$HOST/tools/puzzletool/puzzletool" solve "$HOST/content/puzzles.dat" 1 > "$WORK/solve"
+moves=$(awk 'NR > 1 { for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+$/) { x[$i] = i - 1; y[$i] = NR - 2; n++ } }
+    END {
+        cx = 0; cy = 0
+        for (s = 1; s <= n; s++) {
+            for (; cx < x[s]; cx++) print "Right"; for (; cx > x[s]; cx--) print "Left"
+            for (; cy < y[s]; cy++) print "Down"; for (; cy > y[s]; cy--) print "Up"
+            if (s == 1) print "space"
+        }
+        print "space"
+    }' "$WORK/solve")
+steps=$(awk 'NR == 1 { print $3 }' "$WORK/solve")
+[ -n "$moves" ] && [ -n "$steps" ] || fail "no path in the solver's output"
+
+# Waits up to $2 tenths of a second for the command $1 to succeed.
+await() {
+    n=0
+    until eval "$1"; do
+        n=$((n + 1))
+        [ $n -lt "$2" ] || return 1
+        sleep 0.1
+    done
+}
+
+# One handheld: the port unpacked on its storage, the ports menu's link to the
+# launch script, the framework's control folder; the screen WIDTHxHEIGHT.
+play_on() { # arch width height
+    what=$1
+    port_arch "$what"
+    width=$2 height=$3
+    firmware=$OUT/$what/firmware
+    run=$WORK/run-$what-${width}x$height
+    mkdir -p "$run/storage/games" "$run/roms/ports/PortMaster"
+    unzip -q "$WORK/delvaron.zip" -d "$run/storage/games"
+    ln -s /storage/games/Delvaron.sh "$run/roms/ports/Delvaron.sh"
+    sed "s/@ARCH@/$port_name/" "$ROOT/tools/port/firmware/control.txt" > "$run/roms/ports/PortMaster/control.txt"
+    cp "$ROOT/tools/port/firmware/gptokeyb" "$run/roms/ports/PortMaster/gptokeyb"
+    chmod 755 "$run/roms/ports/PortMaster/gptokeyb"
+    game=$run/storage/games/delvaron
+
+    exec 3> "$run/display"
+    Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp > "$run/xvfb.log" 2>&1 &
+    xvfb=$!
+    pids="$pids $xvfb"
+    exec 3>&-
+    await '[ -s "$run/display" ]' 100 || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$run/display")"
+    # A window manager, as a firmware's desktop has, for full screen.
+    matchbox-window-manager -use_titlebar no > "$run/wm.log" 2>&1 &
+    wm=$!
+    pids="$pids $wm"
+    # No udev on this machine: SDL 2.0.14's joystick shutdown falls over without it.
+    env -i PATH=/usr/bin:/bin HOME=/root DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy SDL_JOYSTICK_DISABLE_UDEV=1 \
+        proot -q "$qemu" -r "$firmware" -b /dev -b /proc -b /sys -b /tmp \
+        -b "$run/roms:/roms" -b "$run/storage:/storage" -w /roms/ports \
+        /bin/bash /roms/ports/Delvaron.sh > "$run/out" 2>&1 &
+    launcher=$!
+    pids="$pids $launcher"
+    window=$(timeout 60 xdotool search --sync --name '^DELVARON$' | head -n 1) || { cat "$run/out" >&2; fail "$what ${width}x$height: no game window"; }
+    xdotool windowfocus --sync "$window" 2> /dev/null || true
+
+    # The game's own environment, as the launch script left it.
+    gamepid=""
+    for cmdline in /proc/[0-9]*/cmdline; do
+        { tr '\0' '\n' < "$cmdline"; } 2> /dev/null | grep -qx "\./delvaron\.$port_name" || continue
+        gamepid=${cmdline#/proc/}
+        gamepid=${gamepid%/cmdline}
+    done
+    [ -n "$gamepid" ] || fail "$what: no game process"
+    # (proot hands the emulator the game's library path on its command line.)
+    { tr '\0' '\n' < "/proc/$gamepid/environ"; tr '\0' '\n' < "/proc/$gamepid/cmdline"; } > "$run/environ"
+    grep -qx "LD_LIBRARY_PATH=/storage/games/delvaron/libs.$port_name" "$run/environ" \
+        || fail "$what: LD_LIBRARY_PATH is not the port's libraries"
+    grep -q "^SDL_GAMECONTROLLERCONFIG=19000000010000000100000000010000,Stand-in Pad," "$run/environ" \
+        || fail "$what: SDL_GAMECONTROLLERCONFIG is not the framework's mapping"
+
+    # The largest whole scale that fits, centred: border outside, picture inside
+    # (the art has no pure black pixel). 480x320 takes 1x.
+    scale=$((width / 320))
+    [ $((height / 240)) -lt $scale ] && scale=$((height / 240))
+    left=$(((width - 320 * scale) / 2)) top=$(((height - 240 * scale) / 2))
+    right=$((left + 320 * scale)) bottom=$((top + 240 * scale))
+    tap() { xdotool key "$1"; sleep 0.3; }
+    sleep 2
+    for i in 1 2 3 4 5 6 7 8 9 10; do tap Escape; done
+    sleep 1
+    import -window root "$run/screen.png"
+    [ -z "$PORT_TEST_SCREENS" ] || cp "$run/screen.png" "$PORT_TEST_SCREENS/$what-${width}x$height.png"
+    colour() { convert "$run/screen.png" -format "%[fx:p{$1,$2}.r+p{$1,$2}.g+p{$1,$2}.b>0?1:0]" info:; }
+    middle_x=$((width / 2)) middle_y=$((height / 2))
+    spots="$left $middle_y 1:$((right - 1)) $middle_y 1:$middle_x $top 1:$middle_x $((bottom - 1)) 1"
+    [ $left -gt 0 ] && spots="$spots:$((left - 1)) $middle_y 0:$right $middle_y 0"
+    [ $top -gt 0 ] && spots="$spots:$middle_x $((top - 1)) 0:$middle_x $bottom 0"
+    IFS=:
+    for spot in $spots; do
+        IFS=' '
+        set -- $spot
+        [ "$(colour "$1" "$2")" = "$3" ] || { cp "$run/screen.png" "${TMPDIR:-/tmp}/port-screen-${width}x$height.png"; fail "$what ${width}x$height: the pixel at ($1, $2) should be $([ "$3" = 1 ] && echo picture || echo border) (${scale}x from ($left, $top))"; }
+        IFS=:
+    done
+    unset IFS
+
+    tap space # play puzzle 1
+    sleep 0.3
+    for key in $moves; do tap "$key"; done
+    await '[ -f "$game/puzzles.dat" ]' 150 || { cat "$run/out" >&2; fail "$what ${width}x$height: no puzzles.dat in the port's folder"; }
+    sleep 0.5
+    touch "$run/roms/ports/PortMaster/hotkey" # the exit hotkey
+    await '! kill -0 $launcher 2> /dev/null' 150 || fail "$what ${width}x$height: the exit hotkey did not end the game"
+    wait $launcher || { cat "$run/out" >&2; fail "$what ${width}x$height: the launch script ended with status $?"; }
+    grep -q "gptokeyb: exit hotkey: ending delvaron.$port_name" "$game/log.txt" || fail "$what: the log names no exit hotkey"
+    grep -q "^DELVARON: arrows move" "$game/log.txt" || fail "$what: the log holds not the game's output"
+    [ -e "$run/roms/ports/PortMaster/finished" ] || fail "$what: the launch script did not finish with the framework"
+    [ -z "$(cd "$run/roms/ports" && ls | grep -v '^PortMaster$' | grep -v '^Delvaron.sh$')" ] || fail "$what: files in the ports folder"
+    "$HOST/tools/puzzletool/puzzletool" show "$game/puzzles.dat" 1 | grep -q "score $steps, solved" \
+        || fail "$what ${width}x$height: puzzle 1 is not saved as solved in $steps steps"
+    kill $wm $xvfb 2> /dev/null || true
+    wait $wm $xvfb 2> /dev/null || true
+    echo "port test: $what at ${width}x$height: ${scale}x, played, saved, ended by the exit hotkey"
+}
+
+for arch in arm64 armhf; do
+    # The C library, SDL2 and what it needs, and a shell for the launch script.
+    extract bullseye "$arch" "$OUT/$arch/firmware" libsdl2-2.0-0 bash coreutils > /dev/null
+    for lib in libSDL-1.2.so.0 libSDL_image-1.2.so.0 libSDL_mixer-1.2.so.0 libSDL_ttf-2.0.so.0 libfreetype.so.6; do
+        [ -z "$(find "$OUT/$arch/firmware" -name "$lib")" ] || fail "the firmware-like root has $lib of its own"
+    done
+done
+for size in 640x480 720x720 480x320 1280x720 960x544; do
+    play_on arm64 ${size%x*} ${size#*x}
+done
+play_on armhf 640 480
+echo "port test: played on the firmware-like root, $(( $(date +%s) - started )) s"
