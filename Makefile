@@ -49,6 +49,7 @@ test: build
 	@$(MAKE) --no-print-directory test-fuzz
 	@$(MAKE) --no-print-directory test-arm ARM_ARCH="armhf arm64"
 	@$(MAKE) --no-print-directory test-armv4t
+	@$(MAKE) --no-print-directory test-port
 	@$(MAKE) --no-print-directory test-asan
 
 test-asan: deps

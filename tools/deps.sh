@@ -9,7 +9,7 @@ libbenchmark-dev valgrind libclang-rt-dev appstream desktop-file-utils xvfb xdot
 emscripten chromium
 qemu-user mmdebstrap crossbuild-essential-armhf crossbuild-essential-arm64
 crossbuild-essential-armel
-proot matchbox-window-manager zip unzip python3"
+proot matchbox-window-manager patchelf zip unzip python3"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

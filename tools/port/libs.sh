@@ -9,7 +9,8 @@
 #   - SDL_image, SDL_ttf, libpng, zlib and what SDL_image links, Debian bullseye's
 #     binaries (SDL_image's source is not on the archive mirror this builds from);
 #   - the SDL 1.2 compatibility library, bookworm's binary (bullseye has none),
-#     its libdl calls moved back to their pre-2.34 versions (old_dl_versions.py).
+#     its libdl calls moved back to their pre-2.34 versions (old_dl_versions.py)
+#     and libdl added to what it needs.
 # Everything comes from Debian's archive through the private apt of roots.sh.
 set -e
 [ $# -eq 2 ] || { echo "usage: $0 PORT_BUILD ARCH" >&2; exit 2; }
@@ -92,6 +93,8 @@ cp -L "$work/compat/usr/lib/$triplet/sdl12-compat/libSDL-1.2.so.0" "$libs/libSDL
 license libSDL-1.2.so.0 "$work/compat/usr/share/doc/libsdl1.2-compat/copyright" sdl12-compat.txt
 case "$arch" in arm64) base=GLIBC_2.17 ;; armhf) base=GLIBC_2.4 ;; esac
 python3 "$HERE/old_dl_versions.py" "$libs/libSDL-1.2.so.0" "$base" > /dev/null
+# There the calls are libdl's: the library names libdl itself, for programs that do not.
+patchelf --add-needed libdl.so.2 "$libs/libSDL-1.2.so.0"
 
 # Bullseye's binaries, by the name the loader looks for, each with its package's
 # copyright file; any library needed that is not named here stops the build.

@@ -5,7 +5,8 @@ libc; older C libraries have them in libdl only, under the architecture's first
 version (GLIBC_2.17 on arm64, GLIBC_2.4 on armhf), which newer ones still define.
 This rewrites the library's GLIBC_2.34 requirement to OLD_VERSION, in place, and
 refuses unless every symbol asking for GLIBC_2.34 is one of those entry points.
-The program that loads the library must itself need libdl (the game does)."""
+On an older C library the calls are then found in libdl, which the library must
+also need (tools/port/libs.sh adds it)."""
 import struct
 import sys
 

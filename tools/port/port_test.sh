@@ -13,7 +13,8 @@
 #    with key events; the progress lands in the port's folder; the stand-in
 #    pad helper's exit hotkey ends the game with SIGTERM, the solve kept.
 #  - The replay runner built like the port, with the port's libraries on that
-#    root, gives the host's pixels and bytes for the end-to-end scripts.
+#    root, gives the host's pixels and bytes for puzzle 1's end-to-end scripts
+#    (every script with DELVARON_PORT_ALL_REPLAYS=1).
 set -e
 [ $# -eq 3 ] || { echo "usage: $0 HOST_BUILD PORT_BUILD JOBS" >&2; exit 2; }
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -248,3 +249,17 @@ for size in 640x480 720x720 480x320 1280x720 960x544; do
 done
 play_on armhf 640 480
 echo "port test: played on the firmware-like root, $(( $(date +%s) - started )) s"
+
+# The replay runner, built as the port is and run with the port's libraries on
+# the firmware-like root, against the host's: puzzle 1's end-to-end scripts,
+# or with DELVARON_PORT_ALL_REPLAYS=1 every end-to-end script, the screenshots'
+# script and the puzzle tool (about 7 minutes an architecture here).
+only='GameEndToEnd.SolvingPuzzleOne*'
+[ "$DELVARON_PORT_ALL_REPLAYS" = 1 ] && only=""
+for arch in arm64 armhf; do
+    port_arch "$arch"
+    SAME_PIXELS_ONLY=$only sh "$ROOT/tools/cross/same_pixels.sh" "$HOST" "$OUT/$arch/build" \
+        "$qemu" -L "$OUT/$arch/firmware" -E LD_LIBRARY_PATH="$port/libs.$port_name" -E SDL_JOYSTICK_DISABLE_UDEV=1 \
+        || fail "$arch: the port's replay runner differs from the host's"
+done
+echo "port test: passed in $(( $(date +%s) - started )) s"
