@@ -1,16 +1,15 @@
 #include "shell/quit_request.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <SDL_ttf.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
+#include "shell/system.h"
 
 bool saveDue = false;
+void (*keepBeforeQuitting)() = nullptr;
 
 static volatile std::sig_atomic_t quitAsked = 0;
 
@@ -50,11 +49,12 @@ bool quitRequested()
 
 void endGameNow()
 {
+    if (keepBeforeQuitting)
+        keepBeforeQuitting();
     if (shellSeam.atGameEnd)
         shellSeam.atGameEnd();
-    Mix_CloseAudio();
-    TTF_Quit();
+    // SDL too: that gives a full-screen desktop its own mode back.
+    closeMediaLibraries(SdlAtClose::Quits);
     sync();
-    SDL_Quit(); // gives a full-screen desktop its own mode back
     std::exit(0);
 }

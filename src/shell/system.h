@@ -1,5 +1,6 @@
 #pragma once
-// Start-up, the paced frame, and the hand-over to the console's menu program.
+// Start-up, the paced frame, and the hand-over to the console's menu program: the
+// platform floor of src/shell, beneath the program's entry in src/shell/entry.
 #include <SDL.h>
 #include <cstdint>
 
@@ -14,5 +15,9 @@ void initSystem();
 void endFrame();
 void exitToSystemMenu();
 
-// The whole game, from initSystem to the hand-over; main() only calls this.
-int gameMain();
+// Closes the audio device, then the font engine, and last SDL itself when
+// asked: the order every way out of the game needs, since the mixer's thread
+// must not outlive the libraries as they unload. The hand-over to the console's
+// menu keeps SDL up (the replacing process releases the screen and joystick).
+enum class SdlAtClose { StaysUp, Quits };
+void closeMediaLibraries(SdlAtClose sdl);

@@ -113,22 +113,12 @@ done
 
 echo "port test: the zip checked ($elves ELF files), $(( $(date +%s) - started )) s"
 
-# Puzzle 1's proven shortest path as key taps, from the solver's picture of it
-# (step numbers in the cells): from the cursor's start on the frame's corner to
-# step 1, start the path, walk the steps, commit on the last one.
-"$HOST/tools/puzzletool/puzzletool" solve "$HOST/content/puzzles.dat" 1 > "$WORK/solve"
-moves=$(awk 'NR > 1 { for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+$/) { x[$i] = i - 1; y[$i] = NR - 2; n++ } }
-    END {
-        cx = 0; cy = 0
-        for (s = 1; s <= n; s++) {
-            for (; cx < x[s]; cx++) print "Right"; for (; cx > x[s]; cx--) print "Left"
-            for (; cy < y[s]; cy++) print "Down"; for (; cy > y[s]; cy--) print "Up"
-            if (s == 1) print "space"
-        }
-        print "space"
-    }' "$WORK/solve")
-steps=$(awk 'NR == 1 { print $3 }' "$WORK/solve")
-[ -n "$moves" ] && [ -n "$steps" ] || fail "no path in the solver's output"
+# Puzzle 1's proven shortest path as key taps, from the puzzle tool's replay
+# lines for it: B is Space, the directions their arrow keys.
+"$HOST/tools/puzzletool/puzzletool" moves "$HOST/content/puzzles.dat" 1 > "$WORK/moves"
+moves=$(awk '$1 == "hold" { k = $2; if (k == "B") k = "space"; else k = substr(k, 1, 1) tolower(substr(k, 2)); print k }' "$WORK/moves")
+steps=$(awk 'NR == 1 { print $4 }' "$WORK/moves")
+[ -n "$moves" ] && [ -n "$steps" ] || fail "no path in the puzzle tool's moves"
 
 # Waits up to $2 tenths of a second for the command $1 to succeed.
 await() {

@@ -1,6 +1,0 @@
-#include "shell/launcher.h"
-
-int main(int argc, char** argv)
-{
-    return launcherMain(argc, argv);
-}
