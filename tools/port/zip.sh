@@ -50,14 +50,7 @@ cmp -s "$stage/libraries.arm64" "$stage/libraries.armhf" || { echo "$0: arm64 an
     sed 's/^/  /' "$stage/libraries.arm64"
 } > "$port/licenses/LIBRARIES.txt"
 rm "$stage/libraries.arm64" "$stage/libraries.armhf"
-cat > "$port/licenses/delvaron.txt" <<'TEXT'
-DELVARON: the game, and every picture, sound and puzzle in data/, made by the
-programs in its own repository. All rights reserved by its authors.
-
-The libraries in libs.aarch64/ and libs.armhf/ are the work of others, under
-the licences in the other files of this folder, one for each library's Debian
-package.
-TEXT
+cp "$ROOT/LICENSE" "$port/licenses/delvaron.txt"
 
 find "$stage" -type d -exec chmod 755 {} +
 find "$stage" -type f -exec chmod 644 {} +
