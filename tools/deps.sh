@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the project needs, only those that are missing.
 # Silent when everything is already there; one line when it installs, with
-# apt's own output shown only if it fails.
+# apt's own output shown only if it fails. With arguments: those packages instead.
 set -e
 PKGS="g++ clang cmake make pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev
 libsdl-mixer1.2-dev libsdl-ttf2.0-dev libpng-dev libgtest-dev libgmock-dev
@@ -9,6 +9,7 @@ libbenchmark-dev valgrind libclang-rt-dev appstream desktop-file-utils xvfb xdot
 emscripten chromium
 qemu-user mmdebstrap crossbuild-essential-armhf crossbuild-essential-arm64
 crossbuild-essential-armel"
+[ $# -eq 0 ] || PKGS="$*"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
