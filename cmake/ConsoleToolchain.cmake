@@ -25,6 +25,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# GCC 7.1 changed how some structures are passed on ARM; everything here is built
+# by one compiler, so its notes about it say nothing.
+set(CMAKE_C_FLAGS_INIT -Wno-psabi)
+set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)
 
 # The host's pkgconf on the libraries' .pc files, with their private libraries:
 # everything is linked statically.

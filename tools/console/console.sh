@@ -53,7 +53,19 @@ step "console: building the game, the replay runner, the tools and the tests for
 case "$what" in
 build) echo "console: $build/game/delvaron" ;;
 test)
-    echo "console: the test suite under qemu-arm -cpu ti925t"
+    # The CPU model must be strict for the suite to prove anything: one clz,
+    # an ARMv5 instruction, has to kill the program.
+    probe=$CONSOLE/armv5-probe
+    printf 'int main(int argc, char **argv) { (void)argv; return __builtin_clz((unsigned)argc) - 31; }\n' > "$probe.c"
+    "$tc/bin/arm-linux-musleabi-gcc" -O2 -static -march=armv5te -marm "$probe.c" -o "$probe"
+    "$tc/bin/arm-linux-musleabi-gcc" -O2 -static "$probe.c" -o "$probe-v4t"
+    qemu-arm -cpu arm926 "$probe" || { echo "console: the clz probe fails on an ARMv5 CPU" >&2; exit 1; }
+    qemu-arm -cpu ti925t "$probe-v4t" || { echo "console: the probe fails when built for ARMv4T" >&2; exit 1; }
+    arm-linux-gnueabi-objdump -d "$probe" | grep -q clz || { echo "console: the probe holds no clz" >&2; exit 1; }
+    if (qemu-arm -cpu ti925t "$probe") 2>/dev/null; then
+        echo "console: qemu-arm -cpu ti925t runs ARMv5 code, so it proves nothing about ARMv4T" >&2; exit 1
+    fi
+    echo "console: qemu-arm -cpu ti925t stops a clz (ARMv5); the test suite under it"
     mkdir -p "$build/tmp"
     (cd "$build" && TMPDIR="$build/tmp" ctest --output-on-failure -j "$JOBS")
     ;;
