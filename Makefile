@@ -22,7 +22,7 @@ LOG  = $(BUILD)/build.log
 STEP = sh tools/step.sh $(LOG)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-.PHONY: all deps game build run test test-asan test-fuzz test-web web test-arm test-armv4t console test-console console-package package bench fuzz screenshots reset-progress \
+.PHONY: all deps game build run check test test-asan test-fuzz test-web web test-arm test-armv4t console test-console console-package package bench fuzz screenshots reset-progress \
 	install uninstall clean
 
 all: build
@@ -46,8 +46,12 @@ build: game
 run: game
 	@cd $(BUILD)/game && ./delvaron
 
-test: build
+# The quick loop while working: the host build's tests only, a few minutes.
+check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Everything: the host tests, then the browser, fuzz, ARM and sanitizer runs.
+test: check
 	@$(MAKE) --no-print-directory test-web
 	@$(MAKE) --no-print-directory test-fuzz
 	@$(MAKE) --no-print-directory test-arm ARM_ARCH="armhf arm64"

@@ -25,7 +25,8 @@
 #include "gfx/sprite.h"
 #include "scene.h"
 #include "shell/buttons.h"
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
+#include "shell/entry/game_main.h"
 #include "shell/system.h"
 #include "test_screen.h"
 

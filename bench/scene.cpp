@@ -11,7 +11,7 @@
 #include "gfx/sprite.h"
 #include "play/board.h"
 #include "shell/buttons.h"
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
 #include "shell/system.h"
 #include "test_screen.h"
 

@@ -3,15 +3,12 @@
 # honoured). The installed game finds its data from where its executable lies
 # and keeps the player's progress in $XDG_DATA_HOME/delvaron, never here.
 include(GNUInstallDirs)
-if(NOT TARGET delvaron)
-  return()
-endif()
 set(DELVARON_APP_ID org.delvaron.Delvaron)
 set(DELVARON_SHARE ${CMAKE_INSTALL_DATADIR}/delvaron)
 
 file(RELATIVE_PATH shareFromBin ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${DELVARON_SHARE})
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/launcher.cpp APPEND PROPERTY
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/entry/launcher.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS DELVARON_SHARE_FROM_BIN="${shareFromBin}")
 
 install(TARGETS delvaron RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

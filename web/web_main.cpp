@@ -20,7 +20,8 @@
 
 #include "gfx/assets.h"
 #include "shell/buttons.h"
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
+#include "shell/entry/game_main.h"
 #include "shell/system.h"
 
 namespace {

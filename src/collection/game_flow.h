@@ -1,4 +1,5 @@
 #pragma once
+// The game's flow from frame to frame: the menu, then a puzzle, then the menu again.
 #include "collection/collection.h"
 
 // One main-loop step of the game flow; false when the player leaves the game.

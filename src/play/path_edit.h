@@ -1,4 +1,5 @@
 #pragma once
+// The cursor and the path the player draws with it, frame by frame.
 #include <cstdint>
 
 #include "play/board.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The play screen: the states of an attempt at one puzzle and the step that runs them.
 #include <cstdint>
 
 #include "play/board.h"

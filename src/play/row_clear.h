@@ -1,4 +1,5 @@
 #pragma once
+// What follows a committed path: its colours turning over, then the rows tested and swept.
 #include "play/board.h"
 
 // The colour change of the committed path, with its animation (many frames).

@@ -24,25 +24,25 @@ bool& buttonFlag(Buttons& b, int n)
 static int buttonForKey(SDLKey key)
 {
     switch (key) {
-    case SDLK_UP: case SDLK_KP8: return 0;
-    case SDLK_KP7: return 1;
-    case SDLK_LEFT: case SDLK_KP4: return 2;
-    case SDLK_KP1: return 3;
-    case SDLK_DOWN: case SDLK_KP2: return 4;
-    case SDLK_KP3: return 5;
-    case SDLK_RIGHT: case SDLK_KP6: return 6;
-    case SDLK_KP9: return 7;
-    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_ESCAPE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_l: return 10;
-    case SDLK_r: return 11;
-    case SDLK_a: return 12;
-    case SDLK_SPACE: case SDLK_b: case SDLK_LCTRL: return 13;
-    case SDLK_x: case SDLK_q: return 14;
-    case SDLK_y: case SDLK_BACKSPACE: return 15;
-    case SDLK_EQUALS: case SDLK_KP_PLUS: return 16;
-    case SDLK_MINUS: case SDLK_KP_MINUS: return 17;
-    case SDLK_KP5: return 18;
+    case SDLK_UP: case SDLK_KP8: return buttonUp;
+    case SDLK_KP7: return buttonUpLeft;
+    case SDLK_LEFT: case SDLK_KP4: return buttonLeft;
+    case SDLK_KP1: return buttonDownLeft;
+    case SDLK_DOWN: case SDLK_KP2: return buttonDown;
+    case SDLK_KP3: return buttonDownRight;
+    case SDLK_RIGHT: case SDLK_KP6: return buttonRight;
+    case SDLK_KP9: return buttonUpRight;
+    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_ESCAPE: return buttonStart;
+    case SDLK_TAB: return buttonSelect;
+    case SDLK_l: return buttonL;
+    case SDLK_r: return buttonR;
+    case SDLK_a: return buttonA;
+    case SDLK_SPACE: case SDLK_b: case SDLK_LCTRL: return buttonB;
+    case SDLK_x: case SDLK_q: return buttonX;
+    case SDLK_y: case SDLK_BACKSPACE: return buttonY;
+    case SDLK_EQUALS: case SDLK_KP_PLUS: return buttonVolumeUp;
+    case SDLK_MINUS: case SDLK_KP_MINUS: return buttonVolumeDown;
+    case SDLK_KP5: return buttonClick;
     default: return -1;
     }
 }
@@ -58,18 +58,18 @@ static bool isFullScreenKey(const SDL_keysym& key)
 static int buttonForPadButton(int padButton)
 {
     switch (padButton) {
-    case 0: return 13;  // bottom face
-    case 1: return 14;  // right face
-    case 2: return 15;  // left face
-    case 3: return 12;  // top face
-    case 4: return 9;   // Back: SELECT
-    case 6: return 8;   // Start: START
-    case 9: return 10;  // left shoulder: L
-    case 10: return 11; // right shoulder: R
-    case 11: return 0;  // d-pad up
-    case 12: return 4;  // d-pad down
-    case 13: return 2;  // d-pad left
-    case 14: return 6;  // d-pad right
+    case 0: return buttonB;       // bottom face
+    case 1: return buttonX;       // right face
+    case 2: return buttonY;       // left face
+    case 3: return buttonA;       // top face
+    case 4: return buttonSelect;  // Back
+    case 6: return buttonStart;   // Start
+    case 9: return buttonL;       // left shoulder
+    case 10: return buttonR;      // right shoulder
+    case 11: return buttonUp;     // d-pad up
+    case 12: return buttonDown;   // d-pad down
+    case 13: return buttonLeft;   // d-pad left
+    case 14: return buttonRight;  // d-pad right
     default: return -1;
     }
 }
@@ -93,7 +93,7 @@ static void setButton(int n, bool held)
 
 static bool isDirection(int n)
 {
-    return n == 0 || n == 2 || n == 4 || n == 6;
+    return n == buttonUp || n == buttonLeft || n == buttonDown || n == buttonRight;
 }
 
 static void setPadDirection(bool (&source)[buttonCount], int n, bool held)
@@ -119,8 +119,8 @@ static void padAxis(int axis, int value)
 {
     if (axis > 1)
         return;
-    const int less = axis == 0 ? 2 : 0; // left, up
-    const int more = axis == 0 ? 6 : 4; // right, down
+    const int less = axis == 0 ? buttonLeft : buttonUp;
+    const int more = axis == 0 ? buttonRight : buttonDown;
     const int directions[2] = {less, more};
     for (int n : directions) {
         const int travel = n == less ? -value : value;

@@ -1,29 +1,39 @@
 #pragma once
 // The held state of the console's 19 buttons, brought up to date once per frame.
 
-struct Buttons {
-    bool up = false;         // 0
-    bool upLeft = false;     // 1
-    bool left = false;       // 2
-    bool downLeft = false;   // 3
-    bool down = false;       // 4
-    bool downRight = false;  // 5
-    bool right = false;      // 6
-    bool upRight = false;    // 7
-    bool start = false;      // 8
-    bool select = false;     // 9
-    bool l = false;          // 10
-    bool r = false;          // 11
-    bool a = false;          // 12
-    bool b = false;          // 13
-    bool x = false;          // 14
-    bool y = false;          // 15
-    bool volumeUp = false;   // 16
-    bool volumeDown = false; // 17
-    bool click = false;      // 18
+// The console's button numbers, as its joystick delivers them; everything
+// that goes by number (keys, pads, the replay script's names) reads these.
+enum ConsoleButton : int {
+    buttonUp, buttonUpLeft, buttonLeft, buttonDownLeft, buttonDown, buttonDownRight,
+    buttonRight, buttonUpRight, buttonStart, buttonSelect, buttonL, buttonR,
+    buttonA, buttonB, buttonX, buttonY, buttonVolumeUp, buttonVolumeDown, buttonClick,
 };
 
 constexpr int buttonCount = 19;
+static_assert(buttonClick + 1 == buttonCount, "one number per button");
+
+// One flag per button, in the order of their numbers.
+struct Buttons {
+    bool up = false;
+    bool upLeft = false;
+    bool left = false;
+    bool downLeft = false;
+    bool down = false;
+    bool downRight = false;
+    bool right = false;
+    bool upRight = false;
+    bool start = false;
+    bool select = false;
+    bool l = false;
+    bool r = false;
+    bool a = false;
+    bool b = false;
+    bool x = false;
+    bool y = false;
+    bool volumeUp = false;
+    bool volumeDown = false;
+    bool click = false;
+};
 
 extern Buttons buttons;
 

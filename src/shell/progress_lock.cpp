@@ -9,9 +9,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-
-#include "collection/puzzle_file.h"
 
 // Two games saving into one folder would each write back only their own
 // solves, and the last save would win. The lock is on the folder itself,
@@ -24,10 +21,9 @@ dev_t heldDevice = 0;
 ino_t heldInode = 0;
 } // namespace
 
-void lockProgressFolder(const char* fileName)
+void lockProgressFolder(const char* folder)
 {
-    const std::string folder = puzzleFileFolder(fileName);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return; // a folder without read permission: the game plays unguarded
     struct stat st;
@@ -44,7 +40,7 @@ void lockProgressFolder(const char* fileName)
         if (errno == EWOULDBLOCK) {
             char full[PATH_MAX];
             std::fprintf(stderr, "delvaron: another game is already running on the progress in %s\n",
-                         realpath(folder.c_str(), full) ? full : folder.c_str());
+                         realpath(folder, full) ? full : folder);
             std::exit(1);
         }
         close(fd); // a file system without locks: the game plays unguarded

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
 
 bool saveDue = false;
 

@@ -1,6 +1,6 @@
 #include "shell/stopwatch.h"
 
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
 
 void Stopwatch::start()
 {

@@ -15,7 +15,7 @@
 #include "shell/buttons.h"
 #include "shell/desktop_window.h"
 #include "shell/game_random.h"
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
 #include "shell/quit_request.h"
 
 SDL_Surface* screen = nullptr;

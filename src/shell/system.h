@@ -1,5 +1,6 @@
 #pragma once
-// Start-up, the paced frame, and the hand-over to the console's menu program.
+// Start-up, the paced frame, and the hand-over to the console's menu program: the
+// platform floor of src/shell, beneath the program's entry in src/shell/entry.
 #include <SDL.h>
 #include <cstdint>
 
@@ -13,6 +14,3 @@ extern uint32_t frameCounter;
 void initSystem();
 void endFrame();
 void exitToSystemMenu();
-
-// The whole game, from initSystem to the hand-over; main() only calls this.
-int gameMain();

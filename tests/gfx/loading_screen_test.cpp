@@ -17,7 +17,7 @@
 #include "gfx/assets.h"
 #include "gfx/sound.h"
 #include "shell/buttons.h"
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
 #include "shell/system.h"
 #include "stderr_line.h"
 #include "test_screen.h"

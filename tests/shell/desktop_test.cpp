@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/desktop_window.h"
-#include "shell/launcher.h"
+#include "shell/entry/launcher.h"
 
 namespace {
 

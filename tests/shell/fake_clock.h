@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
 
 struct FakeClock {
     uint32_t now = 0;

@@ -5,7 +5,7 @@
 
 #include "fake_clock.h"
 #include "shell/buttons.h"
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
 #include "shell/system.h"
 #include "test_screen.h"
 

@@ -195,8 +195,7 @@ TEST_F(StartupDeathTest, WithoutTheConsoleMenuTheHandOverReturnsWithAudioAndFont
 TEST_F(StartupDeathTest, TheGameWithoutADisplaySaysSoAndExitsWith1)
 {
     const std::string game = std::string(DELVARON_GAME_DIR) + "/delvaron";
-    if (access(game.c_str(), X_OK) != 0)
-        GTEST_SKIP() << game << " is not built yet";
+    ASSERT_EQ(access(game.c_str(), X_OK), 0) << "no game at " << game;
     EXPECT_EXIT(runGameWithoutDisplay(game), ::testing::ExitedWithCode(1), HasOneLineOfOursSaying("display"));
 }
 

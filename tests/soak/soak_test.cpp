@@ -36,7 +36,7 @@
 #include "puzzle_check.h"
 #include "shell/buttons.h"
 #include "shell/game_random.h"
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
 #include "shell/system.h"
 #include "solver.h"
 

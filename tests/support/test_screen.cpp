@@ -5,7 +5,7 @@
 
 #include "gfx/assets.h"
 #include "shell/buttons.h"
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
 #include "shell/system.h"
 
 void openTestScreen()

@@ -1,7 +1,7 @@
 // artgen: writes every image and sound of the game into a data folder, and optionally
-// a contact sheet and mock screens for people to look at.
+// a contact sheet for people to look at and the desktop icons.
 //
-//   artgen DATA_DIR [--sheet FILE] [--mock DIR] [--icons DIR]
+//   artgen DATA_DIR [--sheet FILE] [--icons DIR]
 //
 // The output depends on nothing but this code: the same bytes on every run.
 #include "art.h"
@@ -37,19 +37,17 @@ bool dithered(const Image& img) { return img.w * img.h >= 320 * 200; }
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: artgen DATA_DIR [--sheet FILE] [--mock DIR] [--icons DIR]\n");
+        std::fprintf(stderr, "usage: artgen DATA_DIR [--sheet FILE] [--icons DIR]\n");
         return 2;
     }
-    std::string dataDir = argv[1], sheetPath, mockDir, iconDir;
+    std::string dataDir = argv[1], sheetPath, iconDir;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sheet") == 0 && i + 1 < argc)
             sheetPath = argv[++i];
-        else if (std::strcmp(argv[i], "--mock") == 0 && i + 1 < argc)
-            mockDir = argv[++i];
         else if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc)
             iconDir = argv[++i];
         else {
-            std::fprintf(stderr, "artgen: unknown argument '%s' (usage: artgen DATA_DIR [--sheet FILE] [--mock DIR] [--icons DIR])\n", argv[i]);
+            std::fprintf(stderr, "artgen: unknown argument '%s' (usage: artgen DATA_DIR [--sheet FILE] [--icons DIR])\n", argv[i]);
             return 2;
         }
     }
@@ -57,7 +55,6 @@ int main(int argc, char** argv)
         return 1;
 
     std::vector<std::pair<std::string, Picture>> finished;
-    PictureSet set;
     for (const NamedImage& n : allImages()) {
         Picture p = finish(n.image, dithered(n.image));
         std::string path = dataDir + "/" + n.name;
@@ -66,7 +63,6 @@ int main(int argc, char** argv)
             return 1;
         }
         finished.emplace_back(n.name, p);
-        set[n.name] = p;
     }
     for (const Sound& s : allSounds()) {
         std::string path = dataDir + "/" + s.name;
@@ -81,8 +77,6 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!mockDir.empty() && !(makeDir(mockDir) && writeMockScreens(set, mockDir)))
-        return 1;
     if (!iconDir.empty() && !(makeDir(iconDir) && writeIcons(iconDir)))
         return 1;
     return 0;

@@ -4,6 +4,7 @@
 
 #include "shell/buttons.h"
 
+// In the order of the console's button numbers (ConsoleButton).
 static const char* const names[buttonCount] = {
     "UP", "UPLEFT", "LEFT", "DOWNLEFT", "DOWN", "DOWNRIGHT", "RIGHT", "UPRIGHT",
     "START", "SELECT", "L", "R", "A", "B", "X", "Y", "VOLUP", "VOLDOWN", "CLICK",

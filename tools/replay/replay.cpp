@@ -13,7 +13,8 @@
 #include "png_write.h"
 #include "shell/buttons.h"
 #include "shell/game_random.h"
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
+#include "shell/entry/game_main.h"
 #include "shell/system.h"
 
 namespace {

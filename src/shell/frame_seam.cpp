@@ -1,6 +1,6 @@
 #include <SDL.h>
 
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
 
 ShellSeam shellSeam;
 

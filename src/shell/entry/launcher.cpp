@@ -1,4 +1,4 @@
-#include "shell/launcher.h"
+#include "shell/entry/launcher.h"
 
 #include <errno.h>
 #include <pwd.h>
@@ -12,7 +12,7 @@
 
 #include "gfx/assets.h"
 #include "shell/desktop_window.h"
-#include "shell/system.h"
+#include "shell/entry/game_main.h"
 
 #ifndef DELVARON_SHARE_FROM_BIN
 #define DELVARON_SHARE_FROM_BIN "../share/delvaron"

@@ -7,14 +7,11 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "emulator.h"
-
-namespace fs = std::filesystem;
 
 std::string readWhole(const std::string& path)
 {
@@ -30,26 +27,6 @@ void writeWhole(const std::string& path, const std::string& bytes)
     out << bytes;
     if (!out)
         throw std::runtime_error("cannot write " + path);
-}
-
-std::string copyGameFolder()
-{
-    const fs::path root = fs::path(DELVARON_BINARY_DIR) / "tmp";
-    fs::create_directories(root);
-    std::string pattern = (root / "game-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a folder under " + root.string());
-    const fs::path game(DELVARON_GAME_DIR);
-    fs::copy(game / "data", fs::path(pattern) / "data", fs::copy_options::recursive);
-    if (fs::exists(game / "puzzles.dat"))
-        fs::copy_file(game / "puzzles.dat", fs::path(pattern) / "puzzles.dat");
-    return pattern;
-}
-
-void removeGameCopy(const std::string& dir)
-{
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
 }
 
 GameRun runIn(const std::string& dir, const std::vector<std::string>& argv, int seconds)

@@ -1,7 +1,10 @@
+#include "shell/entry/game_main.h"
+
 #include <cstring>
 
 #include "collection/collection.h"
 #include "collection/game_flow.h"
+#include "collection/puzzle_file.h"
 #include "gfx/assets.h"
 #include "gfx/sprite.h"
 #include "shell/buttons.h"
@@ -17,7 +20,7 @@ int gameMain()
 {
     // A second game on the same progress stops here, before it opens a window.
     std::strncpy(fileName, "puzzles.dat", 12);
-    lockProgressFolder(fileName);
+    lockProgressFolder(puzzleFileFolder(fileName).c_str());
     initSystem();
     loadAssets();
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -17,11 +18,11 @@ static bool exists(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
-GameFolder::GameFolder()
+GameFolder::GameFolder(Data data)
 {
-    const std::string data = std::string(DELVARON_GAME_DIR) + "/data";
+    const std::string art = std::string(DELVARON_GAME_DIR) + "/data";
     const std::string shipped = std::string(DELVARON_BINARY_DIR) + "/content/puzzles.dat";
-    EXPECT_TRUE(exists(data + "/splash.png")) << "no game art in " << data << " (target game_data)";
+    EXPECT_TRUE(exists(art + "/splash.png")) << "no game art in " << art << " (target game_data)";
     EXPECT_TRUE(exists(shipped)) << "no shipped puzzle set at " << shipped;
 
     std::string pattern = tempFolderPattern("delvaron-e2e");
@@ -31,7 +32,10 @@ GameFolder::GameFolder()
     }
     dir = pattern;
     puzzleFile = dir + "/puzzles.dat";
-    EXPECT_EQ(symlink(data.c_str(), (dir + "/data").c_str()), 0);
+    if (data == OwnData)
+        std::filesystem::copy(art, dir + "/data", std::filesystem::copy_options::recursive);
+    else
+        EXPECT_EQ(symlink(art.c_str(), (dir + "/data").c_str()), 0);
     std::ifstream in(shipped, std::ios::binary);
     std::ofstream out(puzzleFile, std::ios::binary);
     out << in.rdbuf();
@@ -39,11 +43,10 @@ GameFolder::GameFolder()
 
 GameFolder::~GameFolder()
 {
-    if (dir.empty())
-        return;
-    std::remove((dir + "/data").c_str());
-    std::remove(puzzleFile.c_str());
-    rmdir(dir.c_str());
+    // A linked data/ goes as a link: what it leads to stays.
+    std::error_code ignored;
+    if (!dir.empty())
+        std::filesystem::remove_all(dir, ignored);
 }
 
 std::vector<unsigned char> GameFolder::bytes() const

@@ -1,6 +1,6 @@
 #pragma once
-// Runs the real game or the replay runner as a child process in a throw-away
-// copy of the game folder, on SDL's dummy drivers, and tells how it ended.
+// Runs the real game or the replay runner as a child process in a game folder
+// (game_folder.h), on SDL's dummy drivers, and tells how it ended.
 #include <string>
 #include <vector>
 
@@ -12,11 +12,6 @@ struct GameRun {
     std::string out;       // standard output
     std::string err;       // standard error
 };
-
-// A fresh copy of the built game folder (data/ and puzzles.dat, when there is
-// one) under the build tree; removed by removeGameCopy.
-std::string copyGameFolder();
-void removeGameCopy(const std::string& dir);
 
 // Runs `argv` with `dir` as working directory; stopped after `seconds`.
 GameRun runIn(const std::string& dir, const std::vector<std::string>& argv, int seconds);

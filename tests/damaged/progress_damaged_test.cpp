@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game_folder.h"
 #include "run_game.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +59,8 @@ class DamagedProgress : public ::testing::TestWithParam<ProgressCase> {};
 TEST_P(DamagedProgress, TheVisitPlaysAndTheFileStaysWhole)
 {
     const ProgressCase c = GetParam();
-    const std::string dir = copyGameFolder();
+    const GameFolder folder;
+    const std::string& dir = folder.dir;
     const std::string file = dir + "/puzzles.dat";
     fs::remove(file);
     std::string before;
@@ -100,7 +102,6 @@ TEST_P(DamagedProgress, TheVisitPlaysAndTheFileStaysWhole)
         const std::string name = entry.path().filename().string();
         EXPECT_EQ(name.find("puzzles.dat."), std::string::npos) << name << " was left behind";
     }
-    removeGameCopy(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedProgress,

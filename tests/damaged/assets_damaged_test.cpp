@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "png_write.h"
+#include "game_folder.h"
 #include "run_game.h"
 
 namespace fs = std::filesystem;
@@ -216,11 +217,10 @@ const Baseline& baseline()
 {
     static Baseline b = [] {
         Baseline made;
-        const std::string dir = copyGameFolder();
-        made.run = replayIn(dir);
+        const GameFolder folder;
+        made.run = replayIn(folder.dir);
         for (const std::string& s : shots)
-            made.pictures.push_back(readWhole(dir + "/" + s));
-        removeGameCopy(dir);
+            made.pictures.push_back(readWhole(folder.dir + "/" + s));
         return made;
     }();
     return b;
@@ -278,7 +278,8 @@ TEST(DamagedAssetBaseline, TheWholeVisitPlaysWithEveryFileInPlace)
 TEST_P(DamagedAsset, ImageStopsTheGameWithOneLineSoundOnlyGoesSilent)
 {
     const Case c = GetParam();
-    const std::string dir = copyGameFolder();
+    const GameFolder folder(GameFolder::OwnData);
+    const std::string& dir = folder.dir;
     const std::string gameSize = headerSize(readWhole(dir + "/data/" + c.file));
     damage(dir + "/data/" + c.file, c.damage);
 
@@ -312,7 +313,6 @@ TEST_P(DamagedAsset, ImageStopsTheGameWithOneLineSoundOnlyGoesSilent)
                 EXPECT_TRUE(readWhole(dir + "/" + shots[i]) == b.pictures[i]) << shots[i] << " differs";
         }
     }
-    removeGameCopy(dir);
 }
 
 std::vector<Case> allCases()

@@ -1,4 +1,4 @@
-#include "shell/launcher.h"
+#include "shell/entry/launcher.h"
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // A throw-away game folder for one run: data/ is the built game's art, and
-// "puzzles.dat" a fresh copy of the shipped puzzle set.
+// "puzzles.dat" a fresh copy of the shipped puzzle set. The data is a link to
+// the built game's, or a copy of its own for tests that spoil it.
 #include <sys/stat.h>
 
 #include <string>
@@ -12,8 +13,12 @@ struct GameFolder {
     std::string dir;
     std::string puzzleFile;
 
-    GameFolder();  // fails the current test when the art or the puzzle set is missing
-    ~GameFolder(); // removes the folder
+    enum Data { LinkedData, OwnData };
+    // Fails the current test when the art or the puzzle set is missing.
+    explicit GameFolder(Data data = LinkedData);
+    ~GameFolder(); // removes the folder and all that is in it
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
 
     std::vector<unsigned char> bytes() const; // the puzzle file as it is now
     PuzzleRecord record(int index) const;     // one record of it

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "emulator.h"
+#include "game_folder.h"
 #include "run_game.h"
 
 namespace fs = std::filesystem;
@@ -86,8 +87,9 @@ struct Running {
 
 TEST(SecondGame, IsTurnedAwayInOneLineWhileTheFirstRunsAndStartsOnceItIsGone)
 {
-    const std::string dir = copyGameFolder();
-    const std::string other = copyGameFolder();
+    const GameFolder firstFolder, otherFolder;
+    const std::string& dir = firstFolder.dir;
+    const std::string& other = otherFolder.dir;
     fs::remove(other + "/puzzles.dat");
     fs::create_symlink(dir + "/puzzles.dat", other + "/puzzles.dat");
     const std::string before = readWhole(dir + "/puzzles.dat");
@@ -118,6 +120,4 @@ TEST(SecondGame, IsTurnedAwayInOneLineWhileTheFirstRunsAndStartsOnceItIsGone)
     EXPECT_TRUE(again.exited && again.status == 0) << describe(again);
     EXPECT_TRUE(again.err.empty()) << describe(again);
     EXPECT_EQ(readWhole(dir + "/puzzles.dat"), before);
-    removeGameCopy(other);
-    removeGameCopy(dir);
 }

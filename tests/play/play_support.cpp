@@ -8,7 +8,7 @@
 #include "play/path_edit.h"
 #include "play/play_screen.h"
 #include "shell/buttons.h"
-#include "shell/headless.h"
+#include "shell/frame_seam.h"
 #include "shell/system.h"
 #include "test_screen.h"
 

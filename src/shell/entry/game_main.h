@@ -1,0 +1,8 @@
+#pragma once
+// The game from start-up to the hand-over to the console's menu program: what
+// every front end runs (the desktop's launcher, the browser page, the replay
+// runner). src/shell/entry is the program's entry, above the platform floor of
+// src/shell (start-up, pacing, buttons, the window, the clock, quitting).
+
+// Locks the player's progress, starts the system, plays, and hands over.
+int gameMain();
