@@ -62,7 +62,7 @@ test)
     qemu-arm -cpu arm926 "$probe" || { echo "console: the clz probe fails on an ARMv5 CPU" >&2; exit 1; }
     qemu-arm -cpu ti925t "$probe-v4t" || { echo "console: the probe fails when built for ARMv4T" >&2; exit 1; }
     arm-linux-gnueabi-objdump -d "$probe" | grep -q clz || { echo "console: the probe holds no clz" >&2; exit 1; }
-    if (qemu-arm -cpu ti925t "$probe") 2>/dev/null; then
+    if (qemu-arm -cpu ti925t "$probe"; exit $?) 2>/dev/null; then
         echo "console: qemu-arm -cpu ti925t runs ARMv5 code, so it proves nothing about ARMv4T" >&2; exit 1
     fi
     echo "console: qemu-arm -cpu ti925t stops a clz (ARMv5); the test suite under it"
