@@ -5,7 +5,7 @@
 # "puzzles.dat". The start script runs the game in the game folder (a stand-in
 # game here records where it ran); puzzle 1, played in the unpacked folder by
 # the console build's replay runner, is saved there into a new "puzzles.dat"
-# byte for byte as the host saves it.
+# byte for byte as the host saves it (tools/cross/puzzle_one.sh).
 set -e
 [ $# -ge 4 ] || { echo "usage: $0 HOST_BUILD CONSOLE_BUILD TOOLCHAIN EMULATOR..." >&2; exit 2; }
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -41,14 +41,7 @@ printf '#!/bin/sh\npwd > ran-here\n' > "$WORK/stand-in/delvaron/delvaron"
 [ "$(cat "$WORK/stand-in/delvaron/ran-here" 2>/dev/null)" = "$WORK/stand-in/delvaron" ] \
     || fail "the start script does not run the game in its folder"
 
-# Puzzle 1 solved, as the end-to-end test solves it, on the card and on a host folder.
-DELVARON_E2E_EXPORT="$WORK/e2e" "$HOST/tests/e2e/e2e_tests" \
-    --gtest_filter='GameEndToEnd.SolvingPuzzleOne*' > "$WORK/e2e.log" 2>&1 || { cat "$WORK/e2e.log" >&2; fail "no script"; }
-script=$(ls "$WORK"/e2e/*/script.txt)
-mkdir -p "$WORK/host/shots" "$WORK/shots"
-ln -s "$HOST/game/data" "$WORK/host/data"
-"$HOST/tools/replay/delvaron-replay" -C "$WORK/host" -o "$WORK/host/shots" -s 7 "$script" > /dev/null
-"$@" "$CROSS/tools/replay/delvaron-replay" -C "$top/delvaron" -o "$WORK/shots" -s 7 "$script" > /dev/null
-[ -f "$top/delvaron/puzzles.dat" ] || fail "playing puzzle 1 saved no puzzles.dat next to the game"
-cmp -s "$WORK/host/puzzles.dat" "$top/delvaron/puzzles.dat" || fail "puzzles.dat differs from the host's"
+# Puzzle 1 solved in the game folder on the card, as on a host folder.
+. "$ROOT/tools/cross/puzzle_one.sh"
+play_puzzle_one "$top/delvaron" "$@"
 echo "console package: $(basename "$tarball") unpacks onto a card and plays"
