@@ -37,19 +37,23 @@ sort_versions() {
         set -- $rest
     done
 }
+# Newest first; the archive's mirror may lack a version's files (a security
+# update's, say), so the next older one is tried. Prints the .dsc, or nothing.
+download() {
+    for version in $(private_apt_cache showsrc "$1" | sed -n 's/^Version: //p' | sort -u | sort_versions); do
+        if ( cd "$cache/src" && private_apt -qq --download-only source "$1=$version" >/dev/null 2>&1 ); then
+            echo "$cache/src/${1}_$(echo "$version" | sed 's/^[0-9]*://').dsc"
+            return
+        fi
+    done
+}
+
 ls "$apt/lists" | grep -q '_Sources' || private_apt -qq update >&2
 for pkg in "$@"; do
     if [ ! -f "$cache/src/$pkg/.unpacked" ]; then
-        # Newest first; the archive's mirror may lack a version's files (a
-        # security update's, say), so the next older one is tried.
-        dsc=
-        for version in $(private_apt_cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -u \
-                         | while read -r v; do echo "$v"; done | sort_versions); do
-            if ( cd "$cache/src" && private_apt -qq --download-only source "$pkg=$version" >/dev/null 2>&1 ); then
-                dsc=$cache/src/${pkg}_$(echo "$version" | sed 's/^[0-9]*://').dsc
-                break
-            fi
-        done
+        dsc=$(download "$pkg")
+        # Indices kept from an earlier run may name files the archive has dropped.
+        [ -n "$dsc" ] || { private_apt -qq update >&2; dsc=$(download "$pkg"); }
         [ -n "$dsc" ] && [ -f "$dsc" ] || { echo "apt-source: no version of $pkg can be downloaded" >&2; exit 1; }
         rm -rf "$cache/src/$pkg"
         dpkg-source --no-check -x "$dsc" "$cache/src/$pkg" >&2
