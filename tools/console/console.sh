@@ -6,7 +6,8 @@
 #            replay runner, the tools and the tests in CONSOLE_BUILD, whose game
 #            folder takes HOST_BUILD's generated art, sounds and puzzle set;
 #   test     build, then the whole test suite under qemu-user's ARMv4T model
-#            (qemu-arm -cpu ti925t), the same-pixels check with it;
+#            (qemu-arm -cpu ti925t), the same-pixels check with it, and the
+#            SDL_image stand-in held to the real SDL_image on the host;
 #   package  build, then CONSOLE_BUILD/delvaron-VERSION-gp2x.tar.gz.
 # One line per stage; each stage's output goes to CONSOLE_BUILD/build.log.
 set -e
@@ -65,6 +66,8 @@ test)
     if (qemu-arm -cpu ti925t "$probe"; exit $?) 2>/dev/null; then
         echo "console: qemu-arm -cpu ti925t runs ARMv5 code, so it proves nothing about ARMv4T" >&2; exit 1
     fi
+    # The stand-in decodes as the real SDL_image does (both on the host).
+    sh "$here/sdl_image/same_as_sdl_image.sh"
     echo "console: qemu-arm -cpu ti925t stops a clz (ARMv5); the test suite under it"
     mkdir -p "$build/tmp"
     (cd "$build" && TMPDIR="$build/tmp" ctest --output-on-failure -j "$JOBS")
