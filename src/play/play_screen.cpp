@@ -11,9 +11,6 @@
 #include "shell/buttons.h"
 #include "shell/system.h"
 
-static int cellCentreX(const Board* board, int x) { return board->originX + 16 * x + 8; }
-static int cellCentreY(const Board* board, int y) { return board->originY + 16 * y + 8; }
-
 void drawStepCounter(Board* board)
 {
     const PuzzleRecord& puzzle = *board->puzzle;

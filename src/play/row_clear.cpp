@@ -7,10 +7,8 @@
 #include "gfx/sprite.h"
 #include "play/board_draw.h"
 #include "play/play_screen.h"
+#include "play/rules.h"
 #include "shell/system.h"
-
-static int cellCentreX(const Board* board, int x) { return board->originX + 16 * x + 8; }
-static int cellCentreY(const Board* board, int y) { return board->originY + 16 * y + 8; }
 
 // The tile set of a colour, or none for a colour that has no tiles.
 static SDL_Surface** tileImagesOf(int32_t colour)
@@ -39,11 +37,8 @@ void runFlipping(Board* board)
             }
         } else {
             for (const PathNode* node = board->path; node; node = node->next) {
-                int32_t& colour = board->columns[node->x][node->y].colour;
-                if (colour == black)
-                    colour = white;
-                else if (colour == white)
-                    colour = black;
+                Cell& cell = board->columns[node->x][node->y];
+                cell.colour = flippedColour(cell.colour);
             }
             drawBoard(board);
             drawCentered(canvas, 160, 120);
@@ -116,11 +111,7 @@ void runCheckingRows(Board* board)
         // such a row has nothing to compare, counts as uniform like every row
         // of a narrow board, and its sweep draws no tile.
         const int32_t c = width >= 2 ? board->columns[1][y].colour : static_cast<int32_t>(cleared);
-        bool uniform = true;
-        for (int x = 2; x <= width - 2; ++x)
-            if (board->columns[x][y].colour != c)
-                uniform = false;
-        if (!uniform)
+        if (!innerRowUniform(width, y, [board](int x, int row) { return board->columns[x][row].colour; }))
             continue;
         for (int x = 1; x <= width - 2; ++x)
             board->columns[x][y].colour = cleared;
@@ -128,5 +119,5 @@ void runCheckingRows(Board* board)
         sweepRow(board, y, c);
         clearedRows += 1;
     }
-    board->playState = clearedRows == height - 2 ? WellDone : FailedDialog;
+    board->playState = everyRowCleared(clearedRows, height) ? WellDone : FailedDialog;
 }

@@ -1,14 +1,12 @@
 #include "shell/quit_request.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <SDL_ttf.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 
 #include "shell/frame_seam.h"
+#include "shell/system.h"
 
 bool saveDue = false;
 
@@ -52,9 +50,8 @@ void endGameNow()
 {
     if (shellSeam.atGameEnd)
         shellSeam.atGameEnd();
-    Mix_CloseAudio();
-    TTF_Quit();
+    // SDL too: that gives a full-screen desktop its own mode back.
+    closeMediaLibraries(SdlAtClose::Quits);
     sync();
-    SDL_Quit(); // gives a full-screen desktop its own mode back
     std::exit(0);
 }

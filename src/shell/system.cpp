@@ -136,10 +136,17 @@ void endFrame()
         endGameNow();
 }
 
-void exitToSystemMenu()
+void closeMediaLibraries(SdlAtClose sdl)
 {
     Mix_CloseAudio();
     TTF_Quit();
+    if (sdl == SdlAtClose::Quits)
+        SDL_Quit();
+}
+
+void exitToSystemMenu()
+{
+    closeMediaLibraries(SdlAtClose::StaysUp);
     sync();
     if (chdir("/usr/gp2x") != 0) {
         // Not on the console: the menu program below is not there either.

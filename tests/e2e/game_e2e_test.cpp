@@ -164,7 +164,7 @@ TEST(GameEndToEnd, SolvingPuzzleOneSavesItsStepsAndTheMenuShowsTheMedal)
     const FileIdentity original = identityOf(folder.puzzleFile);
     const PuzzleRecord puzzle = folder.record(0);
     ASSERT_EQ(puzzle.solved, 0);
-    const std::vector<Point> path = shortestPath(puzzle);
+    const std::vector<GridPoint> path = shortestPath(puzzle);
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(static_cast<int>(path.size()), puzzle.record) << "the shipped record is the proven par";
 
@@ -172,7 +172,7 @@ TEST(GameEndToEnd, SolvingPuzzleOneSavesItsStepsAndTheMenuShowsTheMedal)
     const int firstMenu = script.leaveLoadingScreen();
     script.release();
     script.startPuzzle();
-    Point cursor{0, 0};
+    GridPoint cursor{0, 0};
     const int commit = script.drawAndCommit(cursor, path);
     script.release(1500);
 
@@ -230,7 +230,7 @@ TEST(GameEndToEnd, XHeldAsThePuzzleIsSolvedLeavesBeforeTheSave)
     script.leaveLoadingScreen();
     script.release();
     script.startPuzzle();
-    Point cursor{0, 0};
+    GridPoint cursor{0, 0};
     script.drawAndCommit(cursor, shortestPath(folder.record(0)));
     script.release(1500);
 
@@ -259,7 +259,7 @@ TEST(GameEndToEnd, GivingUpFromTheFailureDialogWritesNothing)
     script.leaveLoadingScreen();
     script.release();
     script.startPuzzle();
-    Point cursor{0, 0};
+    GridPoint cursor{0, 0};
     script.drawAndCommit(cursor, {{0, 0}}); // one frame cell: nothing changes colour
     const int waiting = script.release(1500);
     script.hold("DOWN");
@@ -326,7 +326,7 @@ TEST(GameEndToEnd, QuittingFromThePauseDialogWritesNothing)
 TEST(GameEndToEnd, RepeatedSolveKeepsTheCountAndANewSolveRaisesIt)
 {
     GameFolder folder;
-    std::vector<std::vector<Point>> paths;
+    std::vector<std::vector<GridPoint>> paths;
     for (int i = 0; i < 3; ++i)
         paths.push_back(shortestPath(folder.record(i)));
 
@@ -335,7 +335,7 @@ TEST(GameEndToEnd, RepeatedSolveKeepsTheCountAndANewSolveRaisesIt)
     script.release();
     auto solve = [&](int i) {
         script.startPuzzle();
-        Point cursor{0, 0};
+        GridPoint cursor{0, 0};
         script.drawAndCommit(cursor, paths[i]);
         script.release(1500);
     };
@@ -419,7 +419,7 @@ static int xInTheFailureDialog(PlayScript& s)
     s.leaveLoadingScreen();
     s.release();
     s.startPuzzle();
-    Point cursor{0, 0};
+    GridPoint cursor{0, 0};
     s.drawAndCommit(cursor, {{0, 0}});
     s.release(1500);
     return s.hold("X") - 1;
@@ -464,7 +464,7 @@ TEST(GameEndToEnd, ASaveStoppedByAFileSizeLimitLeavesTheOldFileAndTheMenuFollows
     script.leaveLoadingScreen();
     script.release();
     script.startPuzzle();
-    Point cursor{0, 0};
+    GridPoint cursor{0, 0};
     script.drawAndCommit(cursor, shortestPath(folder.record(0)));
     script.release(1500);
 

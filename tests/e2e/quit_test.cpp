@@ -114,7 +114,7 @@ const Screen screens[] = {
          s.leaveLoadingScreen();
          s.release();
          s.startPuzzle();
-         Point cursor{0, 0};
+         GridPoint cursor{0, 0};
          const int commit = s.drawAndCommit(cursor, shortestPath(folder.record(0)));
          s.release(1500);
          return commit + 2; // inside the animation's own frames
@@ -182,8 +182,8 @@ TEST_P(QuitAsThePuzzleIsSolved, EndsRightAfterTheSave)
     script.leaveLoadingScreen();
     script.release();
     script.startPuzzle();
-    Point cursor{0, 0};
-    const std::vector<Point> path = shortestPath(folder.record(0));
+    GridPoint cursor{0, 0};
+    const std::vector<GridPoint> path = shortestPath(folder.record(0));
     script.drawAndCommit(cursor, path);
     script.release(1500);
     int wellDoneFrame = 0;

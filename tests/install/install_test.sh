@@ -87,22 +87,13 @@ sleep 1
 for i in 1 2 3 4 5 6 7 8 9 10; do tap Escape; done
 tap space  # play puzzle 1
 sleep 0.3
-# Its proven shortest path, read from the solver's picture of it (step numbers
-# in the cells): walk from the cursor's start on the frame's corner to step 1,
-# start the path, walk the steps, commit on the last one.
-"$build/tools/puzzletool/puzzletool" solve "$build/content/puzzles.dat" 1 >"$work/solve" || fail "puzzletool solve failed"
-moves=$(awk 'NR > 1 { for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+$/) { x[$i] = i - 1; y[$i] = NR - 2; n++ } }
-    END {
-        cx = 0; cy = 0
-        for (s = 1; s <= n; s++) {
-            for (; cx < x[s]; cx++) print "Right"; for (; cx > x[s]; cx--) print "Left"
-            for (; cy < y[s]; cy++) print "Down"; for (; cy > y[s]; cy--) print "Up"
-            if (s == 1) print "space"
-        }
-        print "space"
-    }' "$work/solve")
-[ -n "$moves" ] || fail "no path in the solver's output"
-steps=$(awk 'NR == 1 { print $3 }' "$work/solve")
+# Its proven shortest path as the puzzle tool walks it in a replay script, from
+# the cursor's start on the frame's corner: each held button one key tap (B
+# is space), the last B the commit.
+"$build/tools/puzzletool/puzzletool" moves "$build/content/puzzles.dat" 1 >"$work/moves" || fail "puzzletool moves failed"
+moves=$(awk '$1 == "hold" { k = $2; if (k == "B") k = "space"; else k = substr(k, 1, 1) tolower(substr(k, 2)); print k }' "$work/moves")
+[ -n "$moves" ] || fail "no path in the puzzle tool's moves"
+steps=$(awk 'NR == 1 { print $4 }' "$work/moves")
 for key in $moves; do tap "$key"; done # the last commits: the rows clear, "WELL DONE!", the save
 progress=$home/.local/share/delvaron/puzzles.dat
 n=0

@@ -3,6 +3,9 @@
 //   puzzletool check [--set] FILE   validate a puzzles.dat (--set: and the set's rules)
 //   puzzletool show FILE N          print puzzle N (from 1) as text
 //   puzzletool solve FILE N         print a shortest solving path of puzzle N
+//   puzzletool moves FILE N         the replay-script lines that walk and commit that path
+//   puzzletool screenshots FILE MAIN FAIL [SILVER...]
+//                                   the replay script behind the pictures in docs/
 //   puzzletool report FILE [PNG]    the figures of every offered puzzle, the rules, a chart
 //   puzzletool build TEXT OUT       puzzle text to puzzles.dat, every par proven, the set's rules kept
 //   puzzletool generate [options]   new candidate puzzles as text
@@ -21,6 +24,7 @@
 #include "puzzle_build.h"
 #include "puzzle_check.h"
 #include "puzzle_text.h"
+#include "screenshot_script.h"
 #include "set_chart.h"
 #include "set_plan.h"
 #include "set_rules.h"
@@ -39,6 +43,8 @@ int usage()
                  "usage: puzzletool check [--set] FILE\n"
                  "       puzzletool show FILE N\n"
                  "       puzzletool solve FILE N\n"
+                 "       puzzletool moves FILE N\n"
+                 "       puzzletool screenshots FILE MAIN FAIL [SILVER...]\n"
                  "       puzzletool report FILE [CHART.png]\n"
                  "       puzzletool build TEXT OUT\n"
                  "       puzzletool generate [--size WxH] [--difficulty 1-5] [--seed S] [--count N]\n"
@@ -65,19 +71,25 @@ bool readRecords(const char* path, std::vector<PuzzleRecord>& records, long long
     return true;
 }
 
-// Reads the record that N names; prints why not when it cannot.
-bool recordArgument(const char* path, const char* number, PuzzleRecord& record, int& n)
+// A puzzle number, 1 .. recordCount; prints why not when it is none.
+bool puzzleNumber(const char* number, int& n)
 {
-    std::vector<PuzzleRecord> records;
-    long long size = 0;
-    if (!readRecords(path, records, size))
-        return false;
     char* end = nullptr;
     n = static_cast<int>(std::strtol(number, &end, 10));
     if (*end != '\0' || n < 1 || n > recordCount) {
         std::fprintf(stderr, "puzzle number \"%s\": give 1..%d\n", number, recordCount);
         return false;
     }
+    return true;
+}
+
+// Reads the record that N names; prints why not when it cannot.
+bool recordArgument(const char* path, const char* number, PuzzleRecord& record, int& n)
+{
+    std::vector<PuzzleRecord> records;
+    long long size = 0;
+    if (!readRecords(path, records, size) || !puzzleNumber(number, n))
+        return false;
     if (n > static_cast<int>(records.size())) {
         std::fprintf(stderr, "%s: has %zu whole records; record %d is missing\n", path, records.size(), n);
         return false;
@@ -205,6 +217,42 @@ int commandSolve(const char* path, const char* number)
     return 0;
 }
 
+// Prints a replay script, or why it could not be made.
+int printScript(const char* path, const MadeScript& made)
+{
+    if (!made.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", path, made.error.c_str());
+        return 1;
+    }
+    std::printf("%s", made.text.c_str());
+    return 0;
+}
+
+int commandMoves(const char* path, const char* number)
+{
+    PuzzleRecord record;
+    int n = 0;
+    return recordArgument(path, number, record, n) ? printScript(path, shortestPathScript(record, n)) : 1;
+}
+
+// MAIN, FAIL and the SILVER puzzles, by number.
+int commandScreenshots(const char* path, int argc, char** argv)
+{
+    std::vector<PuzzleRecord> records;
+    long long size = 0;
+    if (!readRecords(path, records, size))
+        return 1;
+    std::vector<int> numbers(static_cast<size_t>(argc));
+    for (int i = 0; i < argc; ++i)
+        if (!puzzleNumber(argv[i], numbers[static_cast<size_t>(i)]))
+            return 2;
+    ScreenshotPlan plan;
+    plan.main = numbers[0];
+    plan.fail = numbers[1];
+    plan.silver.assign(numbers.begin() + 2, numbers.end());
+    return printScript(path, screenshotScript(records, plan));
+}
+
 int commandBuild(const char* textPath, const char* outPath)
 {
     std::ifstream in(textPath, std::ios::binary);
@@ -318,6 +366,10 @@ int main(int argc, char** argv)
         return commandShow(argv[2], argv[3]);
     if (command == "solve" && argc == 4)
         return commandSolve(argv[2], argv[3]);
+    if (command == "moves" && argc == 4)
+        return commandMoves(argv[2], argv[3]);
+    if (command == "screenshots" && argc >= 5)
+        return commandScreenshots(argv[2], argc - 3, argv + 3);
     if (command == "report" && (argc == 3 || argc == 4))
         return commandReport(argv[2], argc == 4 ? argv[3] : nullptr);
     if (command == "build" && argc == 4)

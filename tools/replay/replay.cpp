@@ -1,8 +1,6 @@
 #include "replay.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-#include <SDL_ttf.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -136,17 +134,14 @@ ReplayResult runReplay(const ReplayScript& script, const ReplayOptions& options)
     } catch (const GameEnded&) {
         result.gameLeft = true;
         result.nextLine = run.next < script.steps.size() ? script.steps[run.next].line : 0;
-        Mix_CloseAudio();
-        TTF_Quit();
+        closeMediaLibraries(SdlAtClose::StaysUp);
     } catch (const ScriptFinished&) {
         // The game is stopped where it stands; what it wrote so far stays written.
-        Mix_CloseAudio();
-        TTF_Quit();
+        closeMediaLibraries(SdlAtClose::StaysUp);
     } catch (const ShotFailed& failure) {
         result.status = 1;
         result.error = failure.message;
-        Mix_CloseAudio();
-        TTF_Quit();
+        closeMediaLibraries(SdlAtClose::StaysUp);
     }
 
     current = nullptr;

@@ -43,15 +43,8 @@ trap 'rm -rf "$WORK"' EXIT
 ln -s "$DATA" "$WORK/data"
 cp "$PUZZLES" "$WORK/puzzles.dat"
 
-set --
-n=1
-while [ "$n" -le "$MAIN" ]; do
-  $DELVARON_EMULATOR "$PUZZLETOOL" solve "$WORK/puzzles.dat" "$n" > "$WORK/solution-$n.txt"
-  set -- "$@" "$WORK/solution-$n.txt"
-  n=$((n + 1))
-done
-awk -v main="$MAIN" -v fail="$FAIL" -v silver="$SILVER" \
-  -f "$ROOT/tools/replay/screenshots.awk" "$@" > "$WORK/screenshots.txt"
+# SILVER is a list: one argument per puzzle.
+$DELVARON_EMULATOR "$PUZZLETOOL" screenshots "$WORK/puzzles.dat" "$MAIN" "$FAIL" $SILVER > "$WORK/screenshots.txt"
 if [ -n "$SCRIPT_ONLY" ]; then
   # Only the script (the browser tests play it too): SEED and the shipped puzzles go with it.
   cp "$WORK/screenshots.txt" "$SCRIPT_ONLY"
