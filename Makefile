@@ -58,7 +58,7 @@ test: check
 	@$(MAKE) --no-print-directory test-armv4t
 	@if sh tools/console/toolchain.sh --check $(CONSOLE_CACHE) 8 >/dev/null 2>&1; then \
 		$(MAKE) --no-print-directory test-console; \
-	else echo "test-console skipped: the console toolchain is not built in $(CONSOLE_CACHE) (make console builds it once, about 10 minutes)"; fi
+	else echo "test-console skipped: the console toolchain is not built in $(CONSOLE_CACHE) (make console builds it once, 10 to 25 minutes)"; fi
 	@$(MAKE) --no-print-directory test-asan
 
 test-asan: deps

@@ -35,7 +35,7 @@ if tc=$(sh "$here/toolchain.sh" --check "$CACHE" "$gcc_jobs" 2>/dev/null); then
     echo "console: toolchain (GCC 12.2 and musl for ARMv4T) already built in $tc"
 else
     start=$(date +%s)
-    step "console: building the toolchain, GCC 12.2 and musl for ARMv4T, from Debian's sources (once; about 10 minutes on 8 cores)" \
+    step "console: building the toolchain, GCC 12.2 and musl for ARMv4T, from Debian's sources (once; 10 to 25 minutes on 8 cores)" \
         nice -n 10 sh "$here/toolchain.sh" "$CACHE" "$gcc_jobs"
     tc=$(sh "$here/toolchain.sh" --check "$CACHE" "$gcc_jobs")
     echo "console: toolchain built in $(( $(date +%s) - start )) s"
