@@ -120,14 +120,26 @@ static void keepBest(int32_t& best, int32_t steps)
         best = steps;
 }
 
-static int32_t runWellDone(Board* board)
+void recordSolve(Board* board)
 {
-    drawText(font1, 160, 115, TextAlign::Centre, "WELL DONE!");
-    drawText(font1, 160, 125, TextAlign::Centre, "-SAVING-");
     PuzzleRecord& puzzle = *board->puzzle;
     puzzle.solved = 1;
     keepBest(puzzle.score, board->steps);
     keepBest(puzzle.record, board->steps);
+}
+
+bool solveIsKnown(const Board* board)
+{
+    if (board->playState == WellDone)
+        return true;
+    return (board->playState == Flipping || board->playState == CheckingRows) && commitClearsEveryRow(board);
+}
+
+static int32_t runWellDone(Board* board)
+{
+    drawText(font1, 160, 115, TextAlign::Centre, "WELL DONE!");
+    drawText(font1, 160, 125, TextAlign::Centre, "-SAVING-");
+    recordSolve(board);
     return 1;
 }
 

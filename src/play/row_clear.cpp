@@ -121,3 +121,20 @@ void runCheckingRows(Board* board)
     }
     board->playState = everyRowCleared(clearedRows, height) ? WellDone : FailedDialog;
 }
+
+bool commitClearsEveryRow(const Board* board)
+{
+    // From the record's colours, which the board shows until the commit is
+    // played (its own may be changed or cleared part-way through the
+    // animation), changed once per node as the colour change does.
+    int32_t colours[maxBoardWidth][maxBoardHeight];
+    const int width = boardWidth(board);
+    const int height = boardHeight(board);
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            colours[x][y] = recordCell(*board->puzzle, x, y);
+    for (const PathNode* node = board->path; node; node = node->next)
+        if (node->x >= 0 && node->x < width && node->y >= 0 && node->y < height)
+            colours[node->x][node->y] = flippedColour(colours[node->x][node->y]);
+    return everyInnerRowUniform(width, height, [&](int x, int y) { return colours[x][y]; });
+}

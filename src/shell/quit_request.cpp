@@ -9,6 +9,7 @@
 #include "shell/system.h"
 
 bool saveDue = false;
+void (*keepBeforeQuitting)() = nullptr;
 
 static volatile std::sig_atomic_t quitAsked = 0;
 
@@ -48,6 +49,8 @@ bool quitRequested()
 
 void endGameNow()
 {
+    if (keepBeforeQuitting)
+        keepBeforeQuitting();
     if (shellSeam.atGameEnd)
         shellSeam.atGameEnd();
     // SDL too: that gives a full-screen desktop its own mode back.

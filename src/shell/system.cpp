@@ -16,6 +16,7 @@
 #include "shell/desktop_window.h"
 #include "shell/game_random.h"
 #include "shell/frame_seam.h"
+#include "shell/progress_lock.h"
 #include "shell/quit_request.h"
 
 SDL_Surface* screen = nullptr;
@@ -148,6 +149,7 @@ void exitToSystemMenu()
 {
     closeMediaLibraries(SdlAtClose::StaysUp);
     sync();
+    releaseProgressLock(); // the menu program keeps this process's number
     if (chdir("/usr/gp2x") != 0) {
         // Not on the console: the menu program below is not there either.
     }

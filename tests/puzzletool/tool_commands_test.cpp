@@ -102,6 +102,12 @@ TEST(PuzzletoolReport, PrintsEveryOfferedPuzzleAndDrawsTheChart)
     char signature[8] = {};
     png.read(signature, 8);
     EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+
+    // --all: a line for every record; the rules are still the offered puzzles'.
+    const ToolRun all = runPuzzletool("report --all " + shipped);
+    EXPECT_EQ(all.status, 0) << all.output;
+    EXPECT_EQ(std::count(all.output.begin(), all.output.end(), '\n'), 1 + 200 + 1 + 1) << all.output;
+    EXPECT_NE(all.output.find("\n 200 "), std::string::npos);
 }
 
 TEST(PuzzletoolCheck, WrongSizeIsReported)

@@ -2,10 +2,17 @@
 // and where an installed game keeps the player's progress.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "child_report.h"
 #include "shell/desktop_window.h"
 #include "shell/entry/launcher.h"
 
@@ -114,3 +121,58 @@ TEST(ProgressFolder, IsUnderAnAbsoluteXdgDataHomeElseUnderHome)
 }
 
 } // namespace
+
+namespace {
+
+// An installed game (an executable in bin/, its data in share/delvaron/) whose
+// progress folder cannot be made: the one line names the real reason.
+struct UnusableFolder {
+    const char* name;
+    void (*prepare)(const std::string& root, const std::string& progress);
+    bool asOrdinaryUser; // root enters every folder: staged as another user
+    const char* reason;
+};
+
+const UnusableFolder unusableFolders[] = {
+    {"a link loop", [](const std::string&, const std::string& p) { symlink(p.c_str(), p.c_str()); }, false,
+     "Too many levels of symbolic links"},
+    {"a link to a folder that may not be entered",
+     [](const std::string& root, const std::string& p) {
+         mkdir((root + "/locked").c_str(), 0700);
+         mkdir((root + "/locked/inside").c_str(), 0700);
+         symlink((root + "/locked/inside").c_str(), p.c_str());
+     },
+     true, "Permission denied"},
+    {"a file", [](const std::string&, const std::string& p) { close(open(p.c_str(), O_CREAT | O_WRONLY, 0644)); },
+     false, "Not a directory"},
+};
+
+} // namespace
+
+TEST(ProgressFolder, ThatCannotBeMadeIsNamedWithTheRealReason)
+{
+    for (const UnusableFolder& c : unusableFolders) {
+        SCOPED_TRACE(c.name);
+        std::string root = "/tmp/delvaron-launch-XXXXXX";
+        ASSERT_NE(mkdtemp(&root[0]), nullptr);
+        chmod(root.c_str(), 0755);
+        for (const char* d : {"/bin", "/share", "/share/delvaron", "/xdg", "/here"})
+            mkdir((root + d).c_str(), 0755);
+        close(open((root + "/bin/delvaron").c_str(), O_CREAT | O_WRONLY, 0755));
+        const std::string progress = root + "/xdg/delvaron";
+        c.prepare(root, progress);
+
+        const ChildReport child = reportFromChild([&](int fd) {
+            dup2(fd, 2);
+            if (c.asOrdinaryUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                return 3;
+            setenv("XDG_DATA_HOME", (root + "/xdg").c_str(), 1);
+            if (chdir((root + "/here").c_str()) != 0)
+                return 3;
+            return findGameFolders(root + "/bin/delvaron") ? 0 : 1;
+        });
+        EXPECT_EQ(child.status, 1) << child.written;
+        EXPECT_EQ(child.written, "delvaron: cannot make the progress folder " + progress + ": " + c.reason + "\n");
+        std::filesystem::remove_all(root);
+    }
+}

@@ -6,7 +6,8 @@
 //   puzzletool moves FILE N         the replay-script lines that walk and commit that path
 //   puzzletool screenshots FILE MAIN FAIL [SILVER...]
 //                                   the replay script behind the pictures in docs/
-//   puzzletool report FILE [PNG]    the figures of every offered puzzle, the rules, a chart
+//   puzzletool report [--all] FILE [PNG]  the figures of every offered puzzle (--all: of all
+//                                   200), the rules, a chart
 //   puzzletool build TEXT OUT       puzzle text to puzzles.dat, every par proven, the set's rules kept
 //   puzzletool generate [options]   new candidate puzzles as text
 #include <cstdio>
@@ -45,10 +46,10 @@ int usage()
                  "       puzzletool solve FILE N\n"
                  "       puzzletool moves FILE N\n"
                  "       puzzletool screenshots FILE MAIN FAIL [SILVER...]\n"
-                 "       puzzletool report FILE [CHART.png]\n"
+                 "       puzzletool report [--all] FILE [CHART.png]\n"
                  "       puzzletool build TEXT OUT\n"
                  "       puzzletool generate [--size WxH] [--difficulty 1-5] [--seed S] [--count N]\n"
-                 "       puzzletool generate --set [--seed S] [--jobs N]\n");
+                 "       puzzletool generate --set [--seed S] [--jobs N] [--pool FILE]\n");
     return 2;
 }
 
@@ -98,11 +99,11 @@ bool recordArgument(const char* path, const char* number, PuzzleRecord& record, 
     return true;
 }
 
-// The figures of the offered puzzles, in play order.
-std::vector<PuzzleFigures> measureOffered(const std::vector<PuzzleRecord>& records)
+// The figures of the first `count` puzzles (the offered ones by default), in play order.
+std::vector<PuzzleFigures> measureOffered(const std::vector<PuzzleRecord>& records, int count = offeredPuzzleCount)
 {
     std::vector<PuzzleFigures> figures;
-    for (size_t i = 0; i < records.size() && static_cast<int>(i) < offeredPuzzleCount; ++i)
+    for (size_t i = 0; i < records.size() && static_cast<int>(i) < count; ++i)
         figures.push_back(recordShapeProblems(records[i]).empty() ? measurePuzzle(records[i], proofNodeLimit)
                                                                  : PuzzleFigures{});
     return figures;
@@ -143,7 +144,7 @@ int commandCheck(const char* path, bool rules)
     return problems.empty() ? 0 : 1;
 }
 
-int commandReport(const char* path, const char* chart)
+int commandReport(const char* path, const char* chart, bool all)
 {
     std::vector<PuzzleRecord> records;
     long long size = 0;
@@ -155,16 +156,19 @@ int commandReport(const char* path, const char* chart)
             std::printf("%s: %s\n", path, p.c_str());
         return 1;
     }
-    const std::vector<PuzzleFigures> figures = measureOffered(records);
-    // "flips" is the span of the tiles the shortest solutions flip.
-    std::printf("   # gate inner flips  par  solutions traps  steps/idea difficulty  ideas\n");
+    std::vector<PuzzleFigures> figures = measureOffered(records, all ? recordCount : offeredPuzzleCount);
+    // "flips" is the span of the tiles the shortest solutions flip; "free" and
+    // "forced" the steps of the easiest shortest solution, "bits" its decisions.
+    std::printf("   # gate inner flips  par  solutions traps free forced  bits dead pad difficulty  ideas\n");
     for (size_t i = 0; i < figures.size(); ++i) {
         const PuzzleFigures& f = figures[i];
-        std::printf("%4zu %s %2dx%-2d %2dx%-2d %4d %s%-6lld %5d %8.1f %10.1f    %s%s\n", i + 1,
-                    i % 3 == 2 ? "gate" : "    ", f.innerWidth, f.innerHeight, f.spanWidth, f.spanHeight, f.par,
-                    f.solutionsCounted ? "   " : ">= ", f.solutions, f.traps, f.stepsPerIdea, f.difficulty,
-                    ideaList(f.ideas).c_str(), f.straight ? " (a straight line)" : "");
+        std::printf("%4zu %s %2dx%-2d %2dx%-2d %4d %s%-6lld %5d %4d %6d %5.1f %4d %3d %10.1f    %s%s\n", i + 1,
+                    i % 3 == 2 && static_cast<int>(i) < offeredPuzzleCount ? "gate" : "    ", f.innerWidth,
+                    f.innerHeight, f.spanWidth, f.spanHeight, f.par, f.solutionsCounted ? "   " : ">= ", f.solutions,
+                    f.traps, f.freeSteps, f.forcedSteps, f.decisionBits, f.deadEnds, f.paddingRows + f.paddingColumns,
+                    f.difficulty, ideaList(f.ideas).c_str(), f.straight ? " (a straight line)" : "");
     }
+    figures.resize(std::min<size_t>(figures.size(), offeredPuzzleCount));
     printBlocks(figures);
     const std::vector<SetProblem> broken = checkSetRules(figures);
     for (const SetProblem& p : broken)
@@ -300,12 +304,16 @@ int commandGenerate(int argc, char** argv)
     GenerateRequest request;
     bool wholeSet = false;
     int jobs = 4;
+    std::string poolFile;
     for (int i = 0; i < argc; ++i) {
         const std::string opt = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         long long v = 0;
         if (opt == "--set") {
             wholeSet = true;
+        } else if (opt == "--pool" && value) {
+            poolFile = value;
+            ++i;
         } else if (opt == "--size" && value) {
             if (std::sscanf(value, "%dx%d", &request.width, &request.height) != 2 || request.width < 4 ||
                 request.width > maxBoardWidth || request.height < 3 || request.height > maxBoardHeight) {
@@ -333,7 +341,7 @@ int commandGenerate(int argc, char** argv)
         }
     }
     if (wholeSet) {
-        std::printf("%s", composePuzzleSetText(request.seed, jobs).c_str());
+        std::printf("%s", composePuzzleSetText(request.seed, jobs, poolFile).c_str());
         return 0;
     }
     const std::vector<Candidate> found = generatePuzzles(request);
@@ -370,8 +378,10 @@ int main(int argc, char** argv)
         return commandMoves(argv[2], argv[3]);
     if (command == "screenshots" && argc >= 5)
         return commandScreenshots(argv[2], argc - 3, argv + 3);
+    if (command == "report" && argc >= 4 && std::string(argv[2]) == "--all" && argc <= 5)
+        return commandReport(argv[3], argc == 5 ? argv[4] : nullptr, true);
     if (command == "report" && (argc == 3 || argc == 4))
-        return commandReport(argv[2], argc == 4 ? argv[3] : nullptr);
+        return commandReport(argv[2], argc == 4 ? argv[3] : nullptr, false);
     if (command == "build" && argc == 4)
         return commandBuild(argv[2], argv[3]);
     if (command == "generate")

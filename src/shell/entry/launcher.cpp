@@ -91,7 +91,12 @@ static bool makeFolders(const std::string& path)
         if (slash == std::string::npos)
             break;
     }
-    return isDirectory(path) || (errno = ENOTDIR, false);
+    // The reason stat gives stays the reason told (a link loop, a folder that
+    // may not be entered); only what is there and no folder is "Not a directory".
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) || (errno = ENOTDIR, false);
 }
 
 // The installed share folder, found from where the executable itself lies, so
