@@ -34,7 +34,11 @@ void watchForQuitRequests()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART; // a save being written carries on undisturbed
     sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    // A SIGINT ignored from the start (a script's background job) is not meant
+    // for this program: it stays ignored, as programs conventionally leave it.
+    struct sigaction inherited {};
+    if (sigaction(SIGINT, nullptr, &inherited) != 0 || inherited.sa_handler != SIG_IGN)
+        sigaction(SIGINT, &action, nullptr);
 }
 
 void requestQuit()

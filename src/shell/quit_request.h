@@ -4,7 +4,8 @@
 // the game ends at the next frame end at which no save is due, so a save that
 // has begun always finishes and the one the "-SAVING-" frame announces is made.
 
-// Clears any request and routes SIGTERM and SIGINT to requestQuit. Called by initSystem.
+// Clears any request and routes SIGTERM and SIGINT to requestQuit; a SIGINT
+// that was ignored stays ignored. Called by initSystem.
 void watchForQuitRequests();
 void requestQuit();
 bool quitRequested();

@@ -33,7 +33,7 @@ namespace {
 pid_t startGame(const std::string& dir)
 {
     // Made before the fork: the child only sets up its files and executes.
-    const std::vector<std::string> argv = emulatedArgv({DELVARON_GAME_DIR "/delvaron"});
+    const std::vector<std::string> argv = emulatedArgv({dir + "/delvaron"});
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -93,6 +93,8 @@ TEST(SecondGame, IsTurnedAwayInOneLineWhileTheFirstRunsAndStartsOnceItIsGone)
     const GameFolder firstFolder, otherFolder;
     const std::string& dir = firstFolder.dir;
     const std::string& other = otherFolder.dir;
+    firstFolder.game(); // each runs its own game, which plays its own folder
+    otherFolder.game();
     fs::remove(other + "/puzzles.dat");
     fs::create_symlink(dir + "/puzzles.dat", other + "/puzzles.dat");
     const std::string before = readWhole(dir + "/puzzles.dat");
@@ -108,7 +110,7 @@ TEST(SecondGame, IsTurnedAwayInOneLineWhileTheFirstRunsAndStartsOnceItIsGone)
         "delvaron: another game is already running on the progress in " + realPath(dir) + "\n";
     for (const std::string& where : {dir, other}) {
         SCOPED_TRACE(where == dir ? "the same folder" : "a folder linked to it");
-        const GameRun second = runIn(where, {DELVARON_GAME_DIR "/delvaron"}, 30);
+        const GameRun second = runIn(where, {where + "/delvaron"}, 30);
         EXPECT_TRUE(second.exited && second.status == 1) << describe(second);
         EXPECT_EQ(second.err, refusal) << describe(second);
         const GameRun replay = runIn(where, {DELVARON_REPLAY, "-"}, 30);

@@ -25,8 +25,7 @@ log=$CONSOLE/build.log
 step() { sh "$ROOT/tools/step.sh" "$log" "$@"; }
 
 # What building the toolchain and libraries takes, beyond the project's own packages.
-sh "$ROOT/tools/deps.sh" gcc-12-source libgmp-dev libmpfr-dev libmpc-dev dpkg-dev googletest \
-    binutils-arm-linux-gnueabi linux-libc-dev-armel-cross qemu-user file xz-utils
+sh "$ROOT/tools/deps.sh" console
 
 # GCC's build is the long one: at most 8 jobs, and behind the machine's other work.
 gcc_jobs=$JOBS
