@@ -15,6 +15,8 @@ ARM_ARCH   ?= armhf arm64 armel
 CONSOLE_BUILD ?= build-console
 CONSOLE_CACHE ?= $(HOME)/.cache/delvaron-console
 CONSOLE = sh tools/console/console.sh
+# The port for ARM Linux handhelds (tools/port): its compilers, libraries and builds.
+PORT_BUILD ?= build-port
 
 # One line per stage on the terminal; each stage's whole output goes to the log,
 # which is shown when the stage fails.
@@ -22,7 +24,7 @@ LOG  = $(BUILD)/build.log
 STEP = sh tools/step.sh $(LOG)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-.PHONY: all deps deps-game game build run check test test-asan test-fuzz test-web web test-arm test-armv4t console test-console console-package package bench fuzz screenshots reset-progress \
+.PHONY: all deps deps-game game build run check test test-asan test-fuzz test-web web test-arm test-armv4t console test-console console-package package port test-port bench fuzz screenshots reset-progress \
 	install uninstall clean
 
 all: build
@@ -62,6 +64,7 @@ test: check
 	@$(MAKE) --no-print-directory test-fuzz
 	@$(MAKE) --no-print-directory test-arm ARM_ARCH="armhf arm64"
 	@$(MAKE) --no-print-directory test-armv4t
+	@$(MAKE) --no-print-directory test-port
 	@if sh tools/console/toolchain.sh --check $(CONSOLE_CACHE) 8 >/dev/null 2>&1; then \
 		$(MAKE) --no-print-directory test-console; \
 	else echo "test-console skipped: the console toolchain is not built in $(CONSOLE_CACHE) (make console builds it once, 10 to 25 minutes)"; fi
@@ -106,6 +109,17 @@ console-package: build
 package: build
 	@sh tools/cross/arm.sh package $(BUILD) $(ARM_BUILD) $(JOBS) $(ARM_ARCH)
 
+# The port for today's ARM Linux handhelds, in the ports format their firmwares
+# use: $(PORT_BUILD)/delvaron.zip, for arm64 and armhf (docs/port.md).
+port: deps game
+	@sh tools/port/build.sh $(BUILD) $(PORT_BUILD) $(JOBS)
+	@sh tools/port/zip.sh $(BUILD) $(PORT_BUILD) $(PORT_BUILD)/delvaron.zip
+
+# The port on a firmware-like root under qemu-user: played, saved, ended by the
+# exit hotkey, at every common screen size; its libraries and its bytes checked.
+test-port: build
+	@sh tools/port/port_test.sh $(BUILD) $(PORT_BUILD) $(JOBS)
+
 bench: deps web
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
@@ -132,4 +146,4 @@ uninstall: game
 	@sh tools/uninstall.sh $(BUILD) "$(DESTDIR)$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz $(ARM_BUILD) $(CONSOLE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz $(ARM_BUILD) $(PORT_BUILD) $(CONSOLE_BUILD)

@@ -12,7 +12,8 @@ REST="clang libgtest-dev libgmock-dev
 libbenchmark-dev valgrind libclang-rt-dev appstream desktop-file-utils xvfb xdotool imagemagick man-db
 emscripten chromium
 qemu-user mmdebstrap crossbuild-essential-armhf crossbuild-essential-arm64
-crossbuild-essential-armel"
+crossbuild-essential-armel
+proot matchbox-window-manager patchelf zip unzip python3"
 # What `make console` adds: the console toolchain's and libraries' sources and tools.
 CONSOLE="gcc-12-source libgmp-dev libmpfr-dev libmpc-dev dpkg-dev googletest
 binutils-arm-linux-gnueabi linux-libc-dev-armel-cross qemu-user file xz-utils"
