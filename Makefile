@@ -10,6 +10,11 @@ PREFIX     ?= /usr/local
 # ARM cross builds under qemu-user (tools/cross/arm.sh): one tree per architecture.
 ARM_BUILD  ?= build-arm
 ARM_ARCH   ?= armhf arm64 armel
+# The console's own CPU (tools/console/console.sh): its toolchain and libraries are
+# built once from Debian's source packages and kept in CONSOLE_CACHE.
+CONSOLE_BUILD ?= build-console
+CONSOLE_CACHE ?= $(HOME)/.cache/delvaron-console
+CONSOLE = sh tools/console/console.sh
 # The port for ARM Linux handhelds (tools/port): its compilers, libraries and builds.
 PORT_BUILD ?= build-port
 
@@ -19,7 +24,7 @@ LOG  = $(BUILD)/build.log
 STEP = sh tools/step.sh $(LOG)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-.PHONY: all deps deps-game game build run check test test-asan test-fuzz test-web web test-arm test-armv4t package port test-port bench fuzz screenshots reset-progress \
+.PHONY: all deps deps-game game build run check test test-asan test-fuzz test-web web test-arm test-armv4t console test-console console-package package port test-port bench fuzz screenshots reset-progress \
 	install uninstall clean
 
 all: build
@@ -60,6 +65,9 @@ test: check
 	@$(MAKE) --no-print-directory test-arm ARM_ARCH="armhf arm64"
 	@$(MAKE) --no-print-directory test-armv4t
 	@$(MAKE) --no-print-directory test-port
+	@if sh tools/console/toolchain.sh --check $(CONSOLE_CACHE) 8 >/dev/null 2>&1; then \
+		$(MAKE) --no-print-directory test-console; \
+	else echo "test-console skipped: the console toolchain is not built in $(CONSOLE_CACHE) (make console builds it once, 10 to 25 minutes)"; fi
 	@$(MAKE) --no-print-directory test-asan
 
 test-asan: deps
@@ -86,6 +94,17 @@ test-arm: build
 # The console's CPU: the game and its library built for ARMv4T, code checked.
 test-armv4t: build
 	@sh tools/cross/armv4t.sh $(BUILD) $(ARM_BUILD) $(JOBS)
+
+# The console (GP2X): the game, the replay runner and the tests built for ARMv4T
+# against musl, all static; the suite run on qemu's ARMv4T CPU; the SD card package.
+console: build
+	@$(CONSOLE) build $(BUILD) $(CONSOLE_BUILD) $(CONSOLE_CACHE) $(JOBS)
+
+test-console: build
+	@$(CONSOLE) test $(BUILD) $(CONSOLE_BUILD) $(CONSOLE_CACHE) $(JOBS)
+
+console-package: build
+	@$(CONSOLE) package $(BUILD) $(CONSOLE_BUILD) $(CONSOLE_CACHE) $(JOBS)
 
 package: build
 	@sh tools/cross/arm.sh package $(BUILD) $(ARM_BUILD) $(JOBS) $(ARM_ARCH)
@@ -127,4 +146,4 @@ uninstall: game
 	@sh tools/uninstall.sh $(BUILD) "$(DESTDIR)$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz $(ARM_BUILD) $(PORT_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz $(ARM_BUILD) $(PORT_BUILD) $(CONSOLE_BUILD)

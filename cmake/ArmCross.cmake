@@ -15,6 +15,13 @@ add_test(NAME SamePixels.HostAndArmReplaysAgree
           ${CMAKE_CROSSCOMPILING_EMULATOR})
 set_tests_properties(SamePixels.HostAndArmReplaysAgree PROPERTIES TIMEOUT 1800)
 
+if(DELVARON_ARM_ARCH STREQUAL "console")
+  add_test(NAME Package.ConsoleCardHoldsTheStartScriptIconAndGameAndPlaysPuzzleOne
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tools/console/package_test.sh ${DELVARON_HOST_BUILD} ${CMAKE_BINARY_DIR}
+            ${DELVARON_CONSOLE_TOOLCHAIN} ${CMAKE_CROSSCOMPILING_EMULATOR})
+  set_tests_properties(Package.ConsoleCardHoldsTheStartScriptIconAndGameAndPlaysPuzzleOne PROPERTIES TIMEOUT 600)
+  return()
+endif()
 add_test(NAME Package.UnpacksIntoAnEmptyFolderAndPlaysPuzzleOne
   COMMAND sh ${CMAKE_SOURCE_DIR}/tools/cross/package_test.sh ${DELVARON_HOST_BUILD} ${CMAKE_BINARY_DIR}
           ${DELVARON_ARM_ARCH} ${CMAKE_CROSSCOMPILING_EMULATOR})

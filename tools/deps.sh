@@ -2,6 +2,7 @@
 # Installs the Debian packages the project needs, only those that are missing:
 #   sh tools/deps.sh game   what building and playing the game needs (make run)
 #   sh tools/deps.sh        that and what the tests, tools and other platforms need
+#   sh tools/deps.sh console what `make console` adds, for the console's toolchain
 # Silent when everything is already there; one line when it installs, with
 # apt's own output shown only if it fails.
 set -e
@@ -13,10 +14,14 @@ emscripten chromium
 qemu-user mmdebstrap crossbuild-essential-armhf crossbuild-essential-arm64
 crossbuild-essential-armel
 proot matchbox-window-manager patchelf zip unzip python3"
+# What `make console` adds: the console toolchain's and libraries' sources and tools.
+CONSOLE="gcc-12-source libgmp-dev libmpfr-dev libmpc-dev dpkg-dev googletest
+binutils-arm-linux-gnueabi linux-libc-dev-armel-cross qemu-user file xz-utils"
 case "${1:-all}" in
 game) PKGS=$GAME ;;
 all) PKGS="$GAME $REST" ;;
-*) echo "usage: sh tools/deps.sh [game]" >&2; exit 2 ;;
+console) PKGS=$CONSOLE ;;
+*) echo "usage: sh tools/deps.sh [game|console]" >&2; exit 2 ;;
 esac
 missing=""
 for p in $PKGS; do

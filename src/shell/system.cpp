@@ -86,8 +86,18 @@ void initSystem()
     if (!started) {
         // A machine without a sound card still plays, silently.
         SDL_Quit();
-        if (SDL_Init(flags & ~SDL_INIT_AUDIO) < 0)
-            failStart("cannot start SDL");
+        if (SDL_Init(flags & ~SDL_INIT_AUDIO) < 0) {
+            // Classic SDL 1.2 (the console build) fails here when it finds no
+            // video device, where the compatibility library fails at the screen
+            // below: the player reads the same line from both.
+            char why[128];
+            std::snprintf(why, sizeof why, "%s", SDL_GetError());
+            SDL_Quit();
+            if (SDL_Init(flags & ~(SDL_INIT_AUDIO | SDL_INIT_VIDEO)) < 0)
+                failStart("cannot start SDL");
+            SDL_SetError("no display (%s)", why);
+            failStart("cannot open the 320x240 screen");
+        }
     }
     chooseWindowScale();
     screen = SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF);

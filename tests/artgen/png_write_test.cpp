@@ -35,29 +35,57 @@ TEST(PngWrite, RgbRowsReadBackExactly)
     EXPECT_EQ(back.rgb, rgb);
 }
 
-TEST(PngWrite, SixteenBitSurfaceIsSavedAsItsColours)
+// 5-6-5 channels widen as v * 255 / max rounded down, whichever SDL 1.2 library
+// is linked: classic SDL would give 33 for red 4 and 65 for green 16.
+TEST(PngWrite, SixteenBitSurfaceWidensItsChannelsTheSameWayOnEveryLibrary)
 {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 2, 16, 0xf800, 0x07e0, 0x001f, 0);
+    struct Case {
+        Uint16 r5, g6, b5;
+        uint8_t r, g, b;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0, 0},
+        {31, 63, 31, 255, 255, 255},
+        {4, 16, 8, 32, 64, 65},
+        {5, 20, 15, 41, 80, 123},
+        {1, 1, 30, 8, 4, 246},
+    };
+    const int n = static_cast<int>(sizeof cases / sizeof cases[0]);
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, n, 1, 16, 0xf800, 0x07e0, 0x001f, 0);
     ASSERT_NE(s, nullptr);
-    const Uint32 colours[3] = {SDL_MapRGB(s->format, 255, 0, 0), SDL_MapRGB(s->format, 0, 255, 0), SDL_MapRGB(s->format, 40, 80, 120)};
     SDL_LockSurface(s);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x)
-            reinterpret_cast<Uint16*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] = static_cast<Uint16>(colours[(x + y) % 3]);
+    for (int x = 0; x < n; ++x)
+        static_cast<Uint16*>(s->pixels)[x] = static_cast<Uint16>(cases[x].r5 << 11 | cases[x].g6 << 5 | cases[x].b5);
     SDL_UnlockSurface(s);
     std::string path = tempFile("surface.png");
     ASSERT_TRUE(saveSurfacePng(s, path.c_str()));
+    SDL_FreeSurface(s);
     Pixels back = loadPixels(path);
     ASSERT_TRUE(back.loaded());
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x) {
-            uint8_t r, g, b;
-            SDL_GetRGB(colours[(x + y) % 3], s->format, &r, &g, &b);
-            EXPECT_EQ(back.at(x, y)[0], r) << x << "," << y;
-            EXPECT_EQ(back.at(x, y)[1], g) << x << "," << y;
-            EXPECT_EQ(back.at(x, y)[2], b) << x << "," << y;
-        }
+    for (int x = 0; x < n; ++x) {
+        EXPECT_EQ(back.at(x, 0)[0], cases[x].r) << "red " << cases[x].r5;
+        EXPECT_EQ(back.at(x, 0)[1], cases[x].g) << "green " << cases[x].g6;
+        EXPECT_EQ(back.at(x, 0)[2], cases[x].b) << "blue " << cases[x].b5;
+    }
+}
+
+TEST(PngWrite, PalettedSurfaceIsSavedAsItsPaletteColours)
+{
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 1, 8, 0, 0, 0, 0);
+    ASSERT_NE(s, nullptr);
+    SDL_Color colours[2] = {{10, 20, 30, 0}, {250, 1, 128, 0}};
+    SDL_SetColors(s, colours, 0, 2);
+    SDL_LockSurface(s);
+    static_cast<Uint8*>(s->pixels)[0] = 1;
+    static_cast<Uint8*>(s->pixels)[1] = 0;
+    SDL_UnlockSurface(s);
+    std::string path = tempFile("paletted.png");
+    ASSERT_TRUE(saveSurfacePng(s, path.c_str()));
     SDL_FreeSurface(s);
+    Pixels back = loadPixels(path);
+    ASSERT_TRUE(back.loaded());
+    EXPECT_EQ(std::vector<uint8_t>(back.at(0, 0), back.at(0, 0) + 3), (std::vector<uint8_t>{250, 1, 128}));
+    EXPECT_EQ(std::vector<uint8_t>(back.at(1, 0), back.at(1, 0) + 3), (std::vector<uint8_t>{10, 20, 30}));
 }
 
 TEST(PngWrite, ReportsFailureForAnUnwritablePath)

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -133,7 +134,7 @@ struct UnreadableCase {
     const char* name;
     void (*prepare)(const Folder& dir); // leaves "puzzles.dat" in that state
     Refusals refusals;                  // what the system refuses besides
-    const char* why;                    // the reason the one line gives
+    const char* why;                    // the reason the one line gives (the C library's words for an errno)
     bool readableLater;                 // with the refusals gone, the file reads whole
 };
 
@@ -142,9 +143,9 @@ const UnreadableCase unreadableCases[] = {
     // system refuses every other user.
     {"no read permission",
      [](const Folder& d) { writeBytes(d.at("puzzles.dat"), noiseFile(31)); chmod(d.at("puzzles.dat").c_str(), 0); },
-     {geteuid() == 0, -1}, "Permission denied", true},
+     {geteuid() == 0, -1}, std::strerror(EACCES), true},
     {"a read error part-way",
-     [](const Folder& d) { writeBytes(d.at("puzzles.dat"), noiseFile(32)); }, {false, 2}, "Input/output error", true},
+     [](const Folder& d) { writeBytes(d.at("puzzles.dat"), noiseFile(32)); }, {false, 2}, std::strerror(EIO), true},
     {"a FIFO", [](const Folder& d) { mkfifo(d.at("puzzles.dat").c_str(), 0644); }, {}, "not a regular file", false},
     {"a link to a device", [](const Folder& d) { symlink("/dev/zero", d.at("puzzles.dat").c_str()); }, {},
      "not a regular file", false},
@@ -155,7 +156,7 @@ const UnreadableCase unreadableCases[] = {
      },
      {}, "not a regular file", false},
     {"a link to itself", [](const Folder& d) { symlink("puzzles.dat", d.at("puzzles.dat").c_str()); }, {},
-     "Too many levels of symbolic links", false},
+     std::strerror(ELOOP), false},
 };
 
 } // namespace

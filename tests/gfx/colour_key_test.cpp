@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "gfx/colour_key.h"
+#include "shell/desktop_window.h"
 
 namespace {
 
@@ -33,6 +34,11 @@ SDL_Color shownOn565(Uint8 r, Uint8 g, Uint8 b)
 
 TEST(ColourKeyTest, EveryChannelValueIsRoundedAsTheSixteenBitScreenShowsIt)
 {
+    // The conversion is the browser's, whose screen widens 5-6-5 as the
+    // compatibility library does; classic SDL 1.2 (the console build, which
+    // keeps colour keys and never converts) widens by repeating bits.
+    if (!onCompatibilityLibrary())
+        GTEST_SKIP() << "classic SDL 1.2 widens 5-6-5 otherwise; the conversion is the compatibility library's";
     SDL_Surface* image = rgbaSurface(256, 1);
     Uint32* row = static_cast<Uint32*>(image->pixels);
     for (int v = 0; v < 256; ++v) // red and blue take v, green its complement: every value of each

@@ -331,10 +331,15 @@ struct Key {
 };
 
 // SDL's name of a key as letters, digits and '_': "[5]" becomes "keypad_5".
+// Classic SDL names keys only once video is up, after the tests are listed:
+// there every key is "key_" and its number.
 std::string keyName(SDLKey key)
 {
+    const std::string sdlName = SDL_GetKeyName(key);
+    if (sdlName == "unknown key")
+        return "key_" + std::to_string(static_cast<int>(key));
     std::string name;
-    for (char c : std::string(SDL_GetKeyName(key))) {
+    for (char c : sdlName) {
         switch (c) {
         case '[': name += "keypad_"; break;
         case ']': break;

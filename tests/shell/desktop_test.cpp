@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -214,21 +216,21 @@ struct UnusableFolder {
     const char* name;
     void (*prepare)(const std::string& root, const std::string& progress);
     bool asOrdinaryUser; // root enters every folder: staged as another user
-    const char* reason;
+    const char* reason; // the C library's words for the errno
 };
 
 const UnusableFolder unusableFolders[] = {
     {"a link loop", [](const std::string&, const std::string& p) { symlink(p.c_str(), p.c_str()); }, false,
-     "Too many levels of symbolic links"},
+     std::strerror(ELOOP)},
     {"a link to a folder that may not be entered",
      [](const std::string& root, const std::string& p) {
          mkdir((root + "/locked").c_str(), 0700);
          mkdir((root + "/locked/inside").c_str(), 0700);
          symlink((root + "/locked/inside").c_str(), p.c_str());
      },
-     true, "Permission denied"},
+     true, std::strerror(EACCES)},
     {"a file", [](const std::string&, const std::string& p) { close(open(p.c_str(), O_CREAT | O_WRONLY, 0644)); },
-     false, "Not a directory"},
+     false, std::strerror(ENOTDIR)},
 };
 
 } // namespace

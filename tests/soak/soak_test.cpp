@@ -55,6 +55,27 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace fs = std::filesystem;
 
+#if !defined(SOAK_ASAN) && !defined(__GLIBC__)
+namespace {
+size_t newHeapBytes = 0;
+}
+void* operator new(size_t size)
+{
+    void* p = std::malloc(size ? size : 1);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    newHeapBytes += malloc_usable_size(p);
+    return p;
+}
+void operator delete(void* p) noexcept
+{
+    if (p != nullptr)
+        newHeapBytes -= malloc_usable_size(p);
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+#endif
+
 namespace {
 
 long envNumber(const char* name, long fallback)
@@ -68,8 +89,12 @@ size_t heapInUse()
 {
 #ifdef SOAK_ASAN
     return __sanitizer_get_current_allocated_bytes();
-#else
+#elif defined(__GLIBC__)
     return mallinfo2().uordblks;
+#else
+    // musl (the console build) keeps no heap statistics: what operator new
+    // hands out is counted (above), which is where the game's own objects live.
+    return newHeapBytes;
 #endif
 }
 

@@ -102,6 +102,16 @@ bool writePngRgba(const char* path, int w, int h, const uint8_t* rgba)
     return writePng(path, w, h, rgba, 4);
 }
 
+// One channel of a pixel to 8 bits, rounding v * 255 / max down. The compatibility
+// library's SDL_GetRGB does so; classic SDL 1.2 repeats the top bits instead, one
+// higher in places (5-bit 4 is 32 here, 33 there). Screenshots must not depend on
+// the library, and this is the expansion today's pictures were taken with.
+static uint8_t expandChannel(Uint32 pixel, Uint32 mask, Uint8 shift, Uint8 loss)
+{
+    const Uint32 max = 0xFFu >> loss;
+    return max == 0 ? 0 : static_cast<uint8_t>(((pixel & mask) >> shift) * 255u / max);
+}
+
 bool saveSurfacePng(SDL_Surface* s, const char* path)
 {
     if (s == nullptr)
@@ -127,7 +137,17 @@ bool saveSurfacePng(SDL_Surface* s, const char* path)
             default: pixel = *reinterpret_cast<const Uint32*>(p); break;
             }
             uint8_t* out = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-            SDL_GetRGB(pixel, s->format, &out[0], &out[1], &out[2]);
+            const SDL_PixelFormat* f = s->format;
+            if (f->palette != nullptr) {
+                const SDL_Color c = pixel < static_cast<Uint32>(f->palette->ncolors) ? f->palette->colors[pixel] : SDL_Color{0, 0, 0, 0};
+                out[0] = c.r;
+                out[1] = c.g;
+                out[2] = c.b;
+            } else {
+                out[0] = expandChannel(pixel, f->Rmask, f->Rshift, f->Rloss);
+                out[1] = expandChannel(pixel, f->Gmask, f->Gshift, f->Gloss);
+                out[2] = expandChannel(pixel, f->Bmask, f->Bshift, f->Bloss);
+            }
         }
     }
     if (SDL_MUSTLOCK(s))

@@ -33,16 +33,7 @@ grep -q "^  libSDL-1.2.so.0$" "$dir/NEEDS.txt" || fail "NEEDS.txt does not name 
 "$@" -E LD_TRACE_LOADED_OBJECTS=1 "$dir/delvaron" > "$WORK/libraries.txt" 2>&1 || fail "the loader cannot start the game"
 ! grep -q "not found" "$WORK/libraries.txt" || fail "missing libraries: $(grep "not found" "$WORK/libraries.txt")"
 
-# Puzzle 1 solved, as the end-to-end test solves it, on the package and on a host folder.
-DELVARON_E2E_EXPORT="$WORK/e2e" "$HOST/tests/e2e/e2e_tests" \
-    --gtest_filter='GameEndToEnd.SolvingPuzzleOne*' > "$WORK/e2e.log" 2>&1 || { cat "$WORK/e2e.log" >&2; fail "no script"; }
-script=$(ls "$WORK"/e2e/*/script.txt)
-mkdir -p "$WORK/host/shots" "$WORK/shots"
-ln -s "$HOST/game/data" "$WORK/host/data"
-"$HOST/tools/replay/delvaron-replay" -C "$WORK/host" -o "$WORK/host/shots" -s 7 "$script" > /dev/null
-"$@" "$CROSS/tools/replay/delvaron-replay" -C "$dir" -o "$WORK/shots" -s 7 "$script" > /dev/null
-[ -f "$dir/puzzles.dat" ] || fail "playing puzzle 1 saved no puzzles.dat"
-cmp -s "$WORK/host/puzzles.dat" "$dir/puzzles.dat" || fail "puzzles.dat differs from the host's"
-"$HOST/tools/puzzletool/puzzletool" show "$dir/puzzles.dat" 1 | grep -q "^# score 2, solved" \
-    || fail "puzzle 1 is not saved as solved in 2 steps: $("$HOST/tools/puzzletool/puzzletool" show "$dir/puzzles.dat" 1 | head -n 1)"
+# Puzzle 1 solved on the package, as on a host folder.
+. "$ROOT/tools/cross/puzzle_one.sh"
+play_puzzle_one "$dir" "$@"
 echo "package: $(basename "$tarball") unpacks and plays"
