@@ -17,25 +17,31 @@ LOG  = $(BUILD)/build.log
 STEP = sh tools/step.sh $(LOG)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-.PHONY: all deps game build run check test test-asan test-fuzz test-web web test-arm test-armv4t package bench fuzz screenshots reset-progress \
+.PHONY: all deps deps-game game build run check test test-asan test-fuzz test-web web test-arm test-armv4t package bench fuzz screenshots reset-progress \
 	install uninstall clean
 
 all: build
 
+# Every package: the tests, tools and other platforms too. deps-game: only the game's.
 deps:
 	@sh tools/deps.sh
 
+deps-game:
+	@sh tools/deps.sh game
+
 # Only what the game needs: the program, its art and sounds, the proven puzzle set.
-game: deps
+# A first configure here leaves the tests out, so no test package is needed yet.
+game: deps-game
 	@mkdir -p $(BUILD) && : > $(LOG)
-	@[ -f $(BUILD)/CMakeCache.txt ] || $(STEP) "configuring" $(CONFIGURE)
+	@[ -f $(BUILD)/CMakeCache.txt ] || $(STEP) "configuring" $(CONFIGURE) -DDELVARON_GAME_ONLY=ON
 	@$(STEP) "building" cmake --build $(BUILD) -j $(JOBS) --target delvaron_lib artgen puzzletool
 	@$(STEP) "drawing the art" cmake --build $(BUILD) -j $(JOBS) --target game_data
 	@$(STEP) "proving the puzzles" cmake --build $(BUILD) -j $(JOBS) --target game_puzzles
 	@$(STEP) "linking the game" cmake --build $(BUILD) -j $(JOBS) --target delvaron
 
 # Everything else: the tests, the tools, the benchmarks.
-build: game
+build: deps game
+	@! grep -q '^DELVARON_GAME_ONLY:BOOL=ON' $(BUILD)/CMakeCache.txt || $(STEP) "configuring the tests" $(CONFIGURE) -DDELVARON_GAME_ONLY=OFF
 	@$(STEP) "building the tests and tools" cmake --build $(BUILD) -j $(JOBS)
 
 run: game
@@ -101,7 +107,7 @@ reset-progress: game
 # PREFIX (default /usr/local) and DESTDIR as usual. The player's progress lives in
 # $XDG_DATA_HOME/delvaron, which neither of these ever touches.
 install: game
-	@$(STEP) "installing into $(DESTDIR)$(PREFIX)" env DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+	@$(STEP) "installing into $(DESTDIR)$(PREFIX)" env DESTDIR="$(DESTDIR)" sh tools/install.sh $(BUILD) $(PREFIX)
 
 uninstall: game
 	@sh tools/uninstall.sh $(BUILD) "$(DESTDIR)$(PREFIX)"

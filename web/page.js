@@ -87,7 +87,7 @@
   document.addEventListener('fullscreenchange', fit);
 
   // Arrow keys and Space move the game, not the page.
-  var gameKeys = { ArrowUp: 1, ArrowDown: 1, ArrowLeft: 1, ArrowRight: 1, ' ': 1, Spacebar: 1, Backspace: 1, Tab: 1 };
+  var gameKeys = { ArrowUp: 1, ArrowDown: 1, ArrowLeft: 1, ArrowRight: 1, ' ': 1, Spacebar: 1, Tab: 1 };
   window.addEventListener('keydown', function (e) {
     if (gameKeys[e.key] && e.target.tagName !== 'INPUT') e.preventDefault();
     Module.startSound && Module.startSound();

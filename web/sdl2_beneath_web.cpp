@@ -6,3 +6,9 @@ bool findSdl2Beneath(Sdl2&)
 {
     return true;
 }
+
+// The page has no X display: full screen is the browser's.
+bool bareXDisplay()
+{
+    return false;
+}

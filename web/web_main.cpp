@@ -19,8 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "gfx/assets.h"
@@ -88,11 +88,13 @@ void keepProgressIfSaved()
     }
 }
 
-// Every failure to keep the progress in the browser's storage comes here: one
-// line on standard error (the page shows its own notice).
+// Every failure to keep the progress in the browser's storage comes here: told
+// as a failed save (one line on standard error, the menu's notice), and the
+// page shows its own notice beside the picture.
 void progressNotStored(const char* why)
 {
-    std::fprintf(stderr, "delvaron: cannot keep puzzles.dat in this browser's storage: %s\n", why);
+    const std::string reason = std::string("this browser's storage did not keep it (") + why + ")";
+    reportProgressNotKept(reason.c_str());
 }
 
 // The outcome of a write to IndexedDB, collected at the first frame end after it is known.

@@ -34,6 +34,7 @@ void initCollection(PuzzleCollection& collection, char* fileName)
     std::string why;
     int whole = readPuzzleFile(fileName, collection.records, &why);
     collection.fileKept = whole < 0;
+    collection.lastSaveFailed = false;
     if (collection.fileKept) {
         std::fprintf(stderr, "delvaron: cannot read %s: %s; playing the built-in puzzles, nothing will be saved\n",
                      fileName, why.c_str());
@@ -66,11 +67,24 @@ void initCollection(PuzzleCollection& collection, char* fileName)
     collection.board = nullptr;
 }
 
+void reportFailedSave(PuzzleCollection& collection, const std::string& why)
+{
+    std::fprintf(stderr, "delvaron: cannot save %s: %s\n", collection.fileName, why.c_str());
+    collection.lastSaveFailed = true;
+}
+
 void saveCollection(PuzzleCollection& collection)
 {
-    // A failed save leaves the old file as it was; the game goes on either way.
-    if (collection.fileKept)
+    // A failed save leaves the old file as it was and is told; the game goes on either way.
+    if (collection.fileKept) {
+        reportFailedSave(collection, "it could not be read at the start, and is left as it is");
         return;
-    writePuzzleFile(collection.fileName, collection.records);
+    }
+    std::string why;
+    const bool saved = writePuzzleFile(collection.fileName, collection.records, &why);
     sync();
+    if (saved)
+        collection.lastSaveFailed = false;
+    else
+        reportFailedSave(collection, why);
 }

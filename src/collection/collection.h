@@ -2,6 +2,7 @@
 // The puzzle collection: every record of "puzzles.dat" plus the state of the
 // game flow and of the puzzle menu.
 #include <cstdint>
+#include <string>
 
 #include "collection/puzzle_record.h"
 
@@ -33,6 +34,8 @@ struct PuzzleCollection {
     // The file is there but could not be read whole: it is never saved over
     // while this game runs, whatever is played.
     bool fileKept;
+    // The last save did not reach storage: the menu says so until one does.
+    bool lastSaveFailed;
 };
 
 // Builds the collection from the named file; keeps the pointer, not a copy. A
@@ -42,8 +45,14 @@ struct PuzzleCollection {
 void initCollection(PuzzleCollection& collection, char* fileName);
 
 // Writes all records back to the collection's file and flushes the file systems
-// (nothing at all when the file is kept).
+// (nothing at all when the file is kept, which counts as a failed save).
 void saveCollection(PuzzleCollection& collection);
+
+// A save that did not reach storage, found by the save itself or later by the
+// platform that keeps the file: one line on standard error naming the file and
+// the reason, and the menu's notice until a save succeeds. The records stay as
+// played, so the next save that succeeds writes every solve.
+void reportFailedSave(PuzzleCollection& collection, const std::string& why);
 
 // The number of solved records among the offered ones.
 int32_t countSolved(const PuzzleCollection& collection);

@@ -32,3 +32,16 @@ bool gameFlowStep(PuzzleCollection& collection)
     }
     return true;
 }
+
+void keepSolveBeforeLeaving(PuzzleCollection& collection)
+{
+    if (collection.state == Playing && collection.board && solveIsKnown(collection.board)) {
+        recordSolve(collection.board);
+        collection.state = Solved;
+    }
+    if (collection.state == Solved) {
+        saveCollection(collection);
+        collection.solvedCount = countSolved(collection);
+        collection.state = LeavePuzzle; // saved once, whatever ends the game next
+    }
+}

@@ -4,3 +4,8 @@
 
 // One main-loop step of the game flow; false when the player leaves the game.
 bool gameFlowStep(PuzzleCollection& collection);
+
+// The game is being left (a close, a quit signal, X held): a solve whose
+// verdict is already known is recorded and saved first, as the steps it cuts
+// short would have done.
+void keepSolveBeforeLeaving(PuzzleCollection& collection);

@@ -97,4 +97,12 @@ void drawMenu(PuzzleCollection& collection)
         drawSlot(collection, i);
 
     drawCentered(menuSelect1Image, 160, 70);
+
+    // While the solves are only in memory, a banner between the blocks and the
+    // panels that no one leaving the game can miss; it goes with the next save
+    // that succeeds.
+    if (collection.lastSaveFailed) {
+        drawCentered(menuBar1Image, 160, 100);
+        drawText(font2, 160, 100, TextAlign::Centre, "PROGRESS NOT SAVED!");
+    }
 }

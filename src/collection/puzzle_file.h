@@ -21,8 +21,11 @@ int readPuzzleFile(const char* path, PuzzleRecord* records, std::string* why = n
 // link, the file it leads to is the one replaced, beside itself, and the link
 // stays. Whatever else lies beside it is never written through; leftovers of
 // earlier interrupted saves are removed. On failure the old file is left as it
-// was and the new one removed. Returns whether the new contents are in place.
-bool writePuzzleFile(const char* path, const PuzzleRecord* records);
+// was and the new one removed. The new file takes the old one's mode, and its
+// owner and group where this process may set them. A file longer than 200
+// records is not written at all: what lies past them is not the game's to cut.
+// Returns whether the new contents are in place; when not, `why` says why.
+bool writePuzzleFile(const char* path, const PuzzleRecord* records, std::string* why = nullptr);
 
 // The folder that holds the file a save of `path` replaces (where its links lead).
 std::string puzzleFileFolder(const char* path);

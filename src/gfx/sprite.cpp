@@ -1,7 +1,6 @@
 #include "gfx/sprite.h"
 
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -17,8 +16,7 @@
 [[noreturn]] static void failToLoad(const char* what, const char* path, const char* why)
 {
     std::fprintf(stderr, "delvaron: cannot %s image %s: %s\n", what, path, why);
-    // The mixer's thread must not outlive the media libraries as they unload at exit.
-    Mix_CloseAudio();
+    closeMediaLibraries(SdlAtClose::StaysUp);
     std::exit(1);
 }
 

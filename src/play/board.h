@@ -66,3 +66,7 @@ void tearDownBoard(PuzzleCollection& collection);
 // The board's dimensions, always those of its record kept inside the 19 x 14 grid.
 inline int32_t boardWidth(const Board* board) { return recordWidth(*board->puzzle); }
 inline int32_t boardHeight(const Board* board) { return recordHeight(*board->puzzle); }
+
+// The screen point at the centre of cell (x, y): cells are 16 x 16 pixels from the board's origin.
+inline int cellCentreX(const Board* board, int x) { return board->originX + 16 * x + 8; }
+inline int cellCentreY(const Board* board, int y) { return board->originY + 16 * y + 8; }

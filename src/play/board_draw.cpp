@@ -39,8 +39,8 @@ void drawBoard(Board* board)
     const int32_t height = boardHeight(board);
     for (int32_t x = 0; x < width; ++x) {
         for (int32_t y = 0; y < height; ++y) {
-            const int cx = board->originX + 16 * x + 8;
-            const int cy = board->originY + 16 * y + 8;
+            const int cx = cellCentreX(board, x);
+            const int cy = cellCentreY(board, y);
             SDL_Surface* piece = nullptr;
             switch (board->columns[x][y].colour) {
             case black:

@@ -11,9 +11,6 @@
 #include "shell/buttons.h"
 #include "shell/system.h"
 
-static int cellCentreX(const Board* board, int x) { return board->originX + 16 * x + 8; }
-static int cellCentreY(const Board* board, int y) { return board->originY + 16 * y + 8; }
-
 void drawStepCounter(Board* board)
 {
     const PuzzleRecord& puzzle = *board->puzzle;
@@ -123,14 +120,26 @@ static void keepBest(int32_t& best, int32_t steps)
         best = steps;
 }
 
-static int32_t runWellDone(Board* board)
+void recordSolve(Board* board)
 {
-    drawText(font1, 160, 115, TextAlign::Centre, "WELL DONE!");
-    drawText(font1, 160, 125, TextAlign::Centre, "-SAVING-");
     PuzzleRecord& puzzle = *board->puzzle;
     puzzle.solved = 1;
     keepBest(puzzle.score, board->steps);
     keepBest(puzzle.record, board->steps);
+}
+
+bool solveIsKnown(const Board* board)
+{
+    if (board->playState == WellDone)
+        return true;
+    return (board->playState == Flipping || board->playState == CheckingRows) && commitClearsEveryRow(board);
+}
+
+static int32_t runWellDone(Board* board)
+{
+    drawText(font1, 160, 115, TextAlign::Centre, "WELL DONE!");
+    drawText(font1, 160, 125, TextAlign::Centre, "-SAVING-");
+    recordSolve(board);
     return 1;
 }
 

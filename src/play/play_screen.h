@@ -17,3 +17,11 @@ enum PlayState : int32_t {
 // One step of the play screen: 0 go on, 1 solved, 2 leave the puzzle.
 int32_t playStep(Board* board);
 void drawStepCounter(Board* board);
+
+// What "WELL DONE!" writes into the puzzle's record: solved, and the step
+// counts lowered to this solve's.
+void recordSolve(Board* board);
+// Whether the puzzle is solved although the play screen has not said so yet:
+// a committed path that clears every row, still being played, or the
+// "WELL DONE!" that is due.
+bool solveIsKnown(const Board* board);

@@ -7,10 +7,8 @@
 #include "gfx/sprite.h"
 #include "play/board_draw.h"
 #include "play/play_screen.h"
+#include "play/rules.h"
 #include "shell/system.h"
-
-static int cellCentreX(const Board* board, int x) { return board->originX + 16 * x + 8; }
-static int cellCentreY(const Board* board, int y) { return board->originY + 16 * y + 8; }
 
 // The tile set of a colour, or none for a colour that has no tiles.
 static SDL_Surface** tileImagesOf(int32_t colour)
@@ -39,11 +37,8 @@ void runFlipping(Board* board)
             }
         } else {
             for (const PathNode* node = board->path; node; node = node->next) {
-                int32_t& colour = board->columns[node->x][node->y].colour;
-                if (colour == black)
-                    colour = white;
-                else if (colour == white)
-                    colour = black;
+                Cell& cell = board->columns[node->x][node->y];
+                cell.colour = flippedColour(cell.colour);
             }
             drawBoard(board);
             drawCentered(canvas, 160, 120);
@@ -116,11 +111,7 @@ void runCheckingRows(Board* board)
         // such a row has nothing to compare, counts as uniform like every row
         // of a narrow board, and its sweep draws no tile.
         const int32_t c = width >= 2 ? board->columns[1][y].colour : static_cast<int32_t>(cleared);
-        bool uniform = true;
-        for (int x = 2; x <= width - 2; ++x)
-            if (board->columns[x][y].colour != c)
-                uniform = false;
-        if (!uniform)
+        if (!innerRowUniform(width, y, [board](int x, int row) { return board->columns[x][row].colour; }))
             continue;
         for (int x = 1; x <= width - 2; ++x)
             board->columns[x][y].colour = cleared;
@@ -128,5 +119,22 @@ void runCheckingRows(Board* board)
         sweepRow(board, y, c);
         clearedRows += 1;
     }
-    board->playState = clearedRows == height - 2 ? WellDone : FailedDialog;
+    board->playState = everyRowCleared(clearedRows, height) ? WellDone : FailedDialog;
+}
+
+bool commitClearsEveryRow(const Board* board)
+{
+    // From the record's colours, which the board shows until the commit is
+    // played (its own may be changed or cleared part-way through the
+    // animation), changed once per node as the colour change does.
+    int32_t colours[maxBoardWidth][maxBoardHeight];
+    const int width = boardWidth(board);
+    const int height = boardHeight(board);
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            colours[x][y] = recordCell(*board->puzzle, x, y);
+    for (const PathNode* node = board->path; node; node = node->next)
+        if (node->x >= 0 && node->x < width && node->y >= 0 && node->y < height)
+            colours[node->x][node->y] = flippedColour(colours[node->x][node->y]);
+    return everyInnerRowUniform(width, height, [&](int x, int y) { return colours[x][y]; });
 }

@@ -6,3 +6,6 @@
 void runFlipping(Board* board);
 // The row test, the sweeps of the uniform rows and the verdict (many frames).
 void runCheckingRows(Board* board);
+// Whether the committed path clears every inner row: the verdict that the
+// colour change and the row test will reach, known without playing them.
+bool commitClearsEveryRow(const Board* board);

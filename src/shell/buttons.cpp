@@ -39,7 +39,7 @@ static int buttonForKey(SDLKey key)
     case SDLK_a: return buttonA;
     case SDLK_SPACE: case SDLK_b: case SDLK_LCTRL: return buttonB;
     case SDLK_x: case SDLK_q: return buttonX;
-    case SDLK_y: case SDLK_BACKSPACE: return buttonY;
+    case SDLK_y: return buttonY; // not Backspace: Y in the menu leaves the game
     case SDLK_EQUALS: case SDLK_KP_PLUS: return buttonVolumeUp;
     case SDLK_MINUS: case SDLK_KP_MINUS: return buttonVolumeDown;
     case SDLK_KP5: return buttonClick;
@@ -82,8 +82,76 @@ constexpr int stickOff = 8000;
 struct PadDirections {
     bool dpad[buttonCount] = {};
     bool stick[buttonCount] = {};
+    bool other[buttonCount] = {}; // its buttons that are not directions
 };
 static PadDirections pad;
+
+// The desktop's keys and pads reach the flags through a queue, in order, so
+// that a burst of taps is not lost between two frames: the game reads levels,
+// and acts on a second press only after a frame that saw the button up (its
+// latches and its repeat countdown). So within one poll a press waits for the
+// next frame when a release came before it, and a release when the press it
+// ends has not been seen yet. The console's joystick is not queued.
+struct LevelChange {
+    int button;
+    bool down;
+};
+constexpr int queueLength = 64;
+static LevelChange queued[queueLength];
+static int queuedCount = 0;
+static bool queuedLevel[buttonCount]; // where the queue leaves each flag
+
+// Keys held now, so that a button with two keys stays held until both are up.
+constexpr int heldKeyRoom = 16;
+static SDLKey heldKeys[heldKeyRoom];
+static int heldKeyCount = 0;
+
+static void queueLevel(int n, bool down)
+{
+    if (queuedLevel[n] == down)
+        return;
+    queuedLevel[n] = down;
+    if (queuedCount == queueLength) {
+        // A flood no one can tap: the oldest change takes effect without its frame.
+        buttonFlag(buttons, queued[0].button) = queued[0].down;
+        std::memmove(queued, queued + 1, (queueLength - 1) * sizeof queued[0]);
+        queuedCount -= 1;
+    }
+    queued[queuedCount++] = LevelChange{n, down};
+}
+
+static bool aKeyHolds(int n);
+
+// The level the desktop's controls give button n.
+static void desktopButtonChanged(int n)
+{
+    if (n >= 0 && n < buttonCount)
+        queueLevel(n, aKeyHolds(n) || pad.dpad[n] || pad.stick[n] || pad.other[n]);
+}
+
+// As many queued changes as one frame can show without hiding a press.
+static void applyQueuedChanges()
+{
+    bool pressed[buttonCount] = {};
+    bool released = false;
+    int taken = 0;
+    for (; taken < queuedCount; ++taken) {
+        const LevelChange change = queued[taken];
+        bool& flag = buttonFlag(buttons, change.button);
+        if (change.down) {
+            if (released)
+                break;
+            pressed[change.button] = !flag;
+        } else {
+            if (pressed[change.button])
+                break;
+            released = released || flag;
+        }
+        flag = change.down;
+    }
+    std::memmove(queued, queued + taken, (queuedCount - taken) * sizeof queued[0]);
+    queuedCount -= taken;
+}
 
 static void setButton(int n, bool held)
 {
@@ -101,7 +169,7 @@ static void setPadDirection(bool (&source)[buttonCount], int n, bool held)
     if (source[n] == held)
         return;
     source[n] = held;
-    setButton(n, pad.dpad[n] || pad.stick[n]);
+    desktopButtonChanged(n);
 }
 
 static void padButton(int padButtonNumber, bool down)
@@ -109,10 +177,7 @@ static void padButton(int padButtonNumber, bool down)
     const int n = buttonForPadButton(padButtonNumber);
     if (n < 0)
         return;
-    if (isDirection(n))
-        setPadDirection(pad.dpad, n, down);
-    else
-        setButton(n, down);
+    setPadDirection(isDirection(n) ? pad.dpad : pad.other, n, down);
 }
 
 static void padAxis(int axis, int value)
@@ -131,34 +196,31 @@ static void padAxis(int axis, int value)
     }
 }
 
-// A key pressed and released between two polls is held for one frame: its
-// release waits for the next poll, so the game sees every tap once.
-static bool pressedThisPoll[buttonCount];
-static bool releaseAtNextPoll[buttonCount];
-
-static void keyButton(int n, bool down)
+static bool aKeyHolds(int n)
 {
-    if (n < 0 || n >= buttonCount)
+    for (int i = 0; i < heldKeyCount; ++i)
+        if (buttonForKey(heldKeys[i]) == n)
+            return true;
+    return false;
+}
+
+static void keyButton(SDLKey key, bool down)
+{
+    const int n = buttonForKey(key);
+    if (n < 0)
         return;
-    if (down) {
-        setButton(n, true);
-        pressedThisPoll[n] = true;
-        releaseAtNextPoll[n] = false;
-    } else if (pressedThisPoll[n]) {
-        releaseAtNextPoll[n] = true;
-    } else {
-        setButton(n, false);
-    }
+    int i = 0;
+    while (i < heldKeyCount && heldKeys[i] != key)
+        ++i;
+    if (i < heldKeyCount && !down)
+        heldKeys[i] = heldKeys[--heldKeyCount];
+    else if (i == heldKeyCount && down && heldKeyCount < heldKeyRoom)
+        heldKeys[heldKeyCount++] = key;
+    desktopButtonChanged(n);
 }
 
 void pollButtons()
 {
-    for (int n = 0; n < buttonCount; ++n) {
-        if (releaseAtNextPoll[n])
-            setButton(n, false);
-        releaseAtNextPoll[n] = false;
-        pressedThisPoll[n] = false;
-    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -179,16 +241,26 @@ void pollButtons()
             if (isFullScreenKey(event.key.keysym))
                 toggleFullScreen();
             else
-                keyButton(buttonForKey(event.key.keysym.sym), true);
+                keyButton(event.key.keysym.sym, true);
             break;
         case SDL_KEYUP:
             if (!isFullScreenKey(event.key.keysym))
-                keyButton(buttonForKey(event.key.keysym.sym), false);
+                keyButton(event.key.keysym.sym, false);
             break;
         case SDL_QUIT: requestQuit(); break;
         default: break;
         }
     }
+    applyQueuedChanges();
+}
+
+void letGoOfDesktopControls()
+{
+    queuedCount = 0;
+    heldKeyCount = 0;
+    pad = PadDirections{};
+    for (bool& level : queuedLevel)
+        level = false;
 }
 
 void pushConsoleButton(int n, bool down)

@@ -49,7 +49,13 @@ bool& buttonFlag(Buttons& b, int n);
 // delivers it: for the replay runner, the browser's touch pad and the tests.
 void pushConsoleButton(int n, bool down);
 
-// Drains SDL's event queue into `buttons`. Called only by endFrame. A key
-// pressed and released within one poll is held until the next; F11 and
-// Alt+Return toggle full screen; the window's close button asks the game to end.
+// Drains SDL's event queue into `buttons`. Called only by endFrame. Keys and
+// pads are queued so that every press is seen: each press has a frame of its
+// own, and so does each release before another press; the console's joystick
+// sets its flags at once. F11 and Alt+Return toggle full screen; the window's
+// close button asks the game to end.
 void pollButtons();
+
+// Forgets every key and pad control held and every change still queued, as if
+// all were up; the flags are left to the next poll. For the tests.
+void letGoOfDesktopControls();

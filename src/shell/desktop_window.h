@@ -16,6 +16,10 @@ extern WindowOptions windowOptions;
 // whose window takes at most three quarters of it each way, and at least 1.
 int windowScaleFor(int width, int height);
 
+// The largest whole scale whose window fits in width x height at all, and at
+// least 1: --scale is held to it.
+int largestScaleThatFits(int width, int height);
+
 // True when SDL 1.2 here is the compatibility library over SDL2.
 bool onCompatibilityLibrary();
 

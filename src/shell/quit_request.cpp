@@ -1,16 +1,15 @@
 #include "shell/quit_request.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <SDL_ttf.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 
 #include "shell/frame_seam.h"
+#include "shell/system.h"
 
 bool saveDue = false;
+void (*keepBeforeQuitting)() = nullptr;
 
 static volatile std::sig_atomic_t quitAsked = 0;
 
@@ -35,7 +34,11 @@ void watchForQuitRequests()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART; // a save being written carries on undisturbed
     sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    // A SIGINT ignored from the start (a script's background job) is not meant
+    // for this program: it stays ignored, as programs conventionally leave it.
+    struct sigaction inherited {};
+    if (sigaction(SIGINT, nullptr, &inherited) != 0 || inherited.sa_handler != SIG_IGN)
+        sigaction(SIGINT, &action, nullptr);
 }
 
 void requestQuit()
@@ -50,11 +53,12 @@ bool quitRequested()
 
 void endGameNow()
 {
+    if (keepBeforeQuitting)
+        keepBeforeQuitting();
     if (shellSeam.atGameEnd)
         shellSeam.atGameEnd();
-    Mix_CloseAudio();
-    TTF_Quit();
+    // SDL too: that gives a full-screen desktop its own mode back.
+    closeMediaLibraries(SdlAtClose::Quits);
     sync();
-    SDL_Quit(); // gives a full-screen desktop its own mode back
     std::exit(0);
 }

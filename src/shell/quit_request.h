@@ -4,13 +4,18 @@
 // the game ends at the next frame end at which no save is due, so a save that
 // has begun always finishes and the one the "-SAVING-" frame announces is made.
 
-// Clears any request and routes SIGTERM and SIGINT to requestQuit. Called by initSystem.
+// Clears any request and routes SIGTERM and SIGINT to requestQuit; a SIGINT
+// that was ignored stays ignored. Called by initSystem.
 void watchForQuitRequests();
 void requestQuit();
 bool quitRequested();
 
 // Set by the main loop while the collection is about to be written.
 extern bool saveDue;
+
+// Set by the game: what it keeps before a request ends it (a solve whose
+// verdict is known, which the animations would otherwise have ended first).
+extern void (*keepBeforeQuitting)();
 
 // Closes audio and fonts, flushes the file systems and ends the process with status 0.
 [[noreturn]] void endGameNow();

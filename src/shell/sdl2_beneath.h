@@ -16,9 +16,18 @@ struct Sdl2 {
     void (*setMinimumSize)(void* window, int w, int h) = nullptr;
     void* (*getRenderer)(void* window) = nullptr;
     int (*setIntegerScale)(void* renderer, int enable) = nullptr;
+    int (*displayBounds)(int display, Area* rect) = nullptr;
+    void (*getPosition)(void* window, int* x, int* y) = nullptr;
+    void (*getSize)(void* window, int* w, int* h) = nullptr;
+    void (*setPosition)(void* window, int x, int y) = nullptr;
+    void (*setSize)(void* window, int w, int h) = nullptr;
 };
 
 // Fills in what the SDL2 beneath offers, leaving the rest null. True when the
 // answer is final (SDL2 found, or no compatibility library at all); false when
 // the compatibility library has not loaded SDL2 yet, so a later look may find it.
 bool findSdl2Beneath(Sdl2& calls);
+
+// True when an X display is shown with no window manager on it (a bare X
+// session, a kiosk), where nobody carries out a window's wish to be full screen.
+bool bareXDisplay();

@@ -16,6 +16,7 @@
 #include "shell/desktop_window.h"
 #include "shell/game_random.h"
 #include "shell/frame_seam.h"
+#include "shell/progress_lock.h"
 #include "shell/quit_request.h"
 
 SDL_Surface* screen = nullptr;
@@ -129,11 +130,19 @@ void endFrame()
         endGameNow();
 }
 
-void exitToSystemMenu()
+void closeMediaLibraries(SdlAtClose sdl)
 {
     Mix_CloseAudio();
     TTF_Quit();
+    if (sdl == SdlAtClose::Quits)
+        SDL_Quit();
+}
+
+void exitToSystemMenu()
+{
+    closeMediaLibraries(SdlAtClose::StaysUp);
     sync();
+    releaseProgressLock(); // the menu program keeps this process's number
     if (chdir("/usr/gp2x") != 0) {
         // Not on the console: the menu program below is not there either.
     }

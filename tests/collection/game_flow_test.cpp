@@ -14,6 +14,7 @@
 #include "gfx/sprite.h"
 #include "menu_fixture.h"
 #include "play/board.h"
+#include "play/path_edit.h"
 #include "play/play_screen.h"
 #include "shell/system.h"
 #include "temp_folder.h"
@@ -110,6 +111,7 @@ TEST(GameFlow, SolvedPuzzleIsSavedRecountedAndLeftInOneStep)
     EXPECT_EQ(saved[1].score, 7);
     EXPECT_EQ(saved[1].record, 7);
     EXPECT_EQ(std::memcmp(saved, f.c.records, sizeof saved), 0);
+    EXPECT_FALSE(f.c.lastSaveFailed);
 }
 
 TEST(GameFlow, SolvingAnAlreadySolvedPuzzleKeepsTheCount)
@@ -165,4 +167,75 @@ TEST(GameFlow, MenuStepResultIsTheFlowResult)
     FlowFixture f;
     hold({Y});
     EXPECT_FALSE(gameFlowStep(f.c));
+}
+
+namespace {
+
+// Where the game may stand when it is left, and whether the solve is kept.
+struct LeaveCase {
+    const char* name;
+    GameState state;    // Playing or beyond: puzzle 1 has been started
+    PlayState play;     // the board's state, when there is one
+    bool winning;       // the one-cell path clears every row
+    bool saved;         // the file is written and the record holds the solve
+};
+
+const LeaveCase leaveCases[] = {
+    {"in the menu", Menu, Editing, true, false},
+    {"drawing a path", Playing, Editing, true, false},
+    {"in the colour change of a winning commit", Playing, Flipping, true, true},
+    {"in the row test of a winning commit", Playing, CheckingRows, true, true},
+    {"in the colour change of a failing commit", Playing, Flipping, false, false},
+    {"in the failure dialog", Playing, FailedDialog, false, false},
+    {"with WELL DONE! due", Playing, WellDone, true, true},
+    {"with WELL DONE! shown, the save due", Solved, WellDone, true, true},
+};
+
+} // namespace
+
+TEST(GameFlow, LeavingTheGameKeepsASolveWhoseVerdictIsKnownAndNothingElse)
+{
+    for (const LeaveCase& c : leaveCases) {
+        SCOPED_TRACE(c.name);
+        FlowFixture f;
+        if (!c.winning) {
+            // Two black inner cells in one row: changing one alone leaves it broken.
+            PuzzleRecord& r = f.c.records[0];
+            r.width = 4;
+            for (int x = 0; x < 4; ++x)
+                for (int y = 0; y < 3; ++y)
+                    recordCell(r, x, y) = (y == 1 && (x == 1 || x == 2)) ? 0 : 2;
+        }
+        if (c.state != Menu) {
+            f.c.state = StartPuzzle;
+            gameFlowStep(f.c);
+            f.c.board->cursorX = f.c.board->cursorY = 1;
+            appendPathNode(f.c.board, Direction::Up);
+            f.c.board->steps = 1;
+            f.c.board->playState = c.play;
+            if (c.state == Solved) {
+                EXPECT_TRUE(gameFlowStep(f.c)); // "WELL DONE!" records the solve
+            }
+            ASSERT_EQ(f.c.state, c.state);
+        }
+        keepSolveBeforeLeaving(f.c);
+        EXPECT_EQ(f.fileWritten(), c.saved);
+        EXPECT_EQ(f.c.records[0].solved != 0, c.saved);
+        if (c.saved) {
+            EXPECT_EQ(f.c.records[0].score, 1);
+            EXPECT_EQ(f.c.solvedCount, 1);
+            PuzzleRecord first;
+            FILE* file = std::fopen(f.path.c_str(), "rb");
+            ASSERT_NE(file, nullptr);
+            EXPECT_EQ(std::fread(&first, sizeof first, 1, file), 1u);
+            std::fclose(file);
+            EXPECT_EQ(std::memcmp(&first, &f.c.records[0], sizeof first), 0);
+            // Left once more (a second request): saved once, not again.
+            std::remove(f.path.c_str());
+            keepSolveBeforeLeaving(f.c);
+            EXPECT_FALSE(f.fileWritten());
+        }
+        if (f.c.board)
+            tearDownBoard(f.c);
+    }
 }

@@ -283,3 +283,27 @@ TEST(MenuDraw, MovingCarouselShiftsBlocksByAQuarterRoundedDown)
     EXPECT_EQ(pixelAt(screen, 174, 203), colourOf(&font2)) << "START unlit, no button";
     EXPECT_EQ(pixelAt(screen, 173, 203), colourOf(&menuSelectorImage));
 }
+
+// A save that failed: a banner between the blocks and the panels, the words
+// in font2 over the title bar's picture, until a save succeeds; never else.
+TEST(MenuDraw, FailedSaveBannerOnlyWhileTheLastSaveFailed)
+{
+    for (const bool failed : {false, true}) {
+        SCOPED_TRACE(failed ? "the last save failed" : "every save held");
+        PuzzleCollection& c = blankMenu();
+        c.lastSaveFailed = failed;
+        drawMenu(c);
+        // "PROGRESS NOT SAVED!": 19 glyphs centred on 160, from x = 84 on.
+        const uint32_t bar = colourOf(&menuBar1Image);
+        EXPECT_EQ(pixelAt(screen, 2, 93) == bar, failed) << "the bar's top row";
+        EXPECT_NE(pixelAt(screen, 2, 92), bar);
+        EXPECT_EQ(pixelAt(screen, 317, 106) == bar, failed) << "the bar's bottom row";
+        EXPECT_NE(pixelAt(screen, 317, 107), bar);
+        EXPECT_EQ(pixelAt(screen, 84, 96) == colourOf(&font2), failed) << "the first glyph";
+        EXPECT_EQ(pixelAt(screen, 83, 100) == bar, failed);
+        EXPECT_EQ(pixelAt(screen, 150, 100) == bar, failed) << "the space after PROGRESS";
+        EXPECT_EQ(pixelAt(screen, 235, 103) == colourOf(&font2), failed) << "the last glyph";
+        EXPECT_EQ(pixelAt(screen, 236, 100) == bar, failed);
+        c.lastSaveFailed = false;
+    }
+}

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -177,11 +178,17 @@ TEST(ProgressFolder, AFileThatCannotBeReadWholeIsNamedPlayedAroundAndNeverSavedO
                                 + "; playing the built-in puzzles, nothing will be saved\n");
             EXPECT_TRUE(bytesOf(loaded->collection) == builtIn) << "not a record of what little was read";
 
-            // Two solves: neither may save anything over the player's file.
+            // Two solves: neither may save anything over the player's file,
+            // and each refusal is told.
+            ::testing::internal::CaptureStderr();
             solveFirstPuzzle(loaded->collection);
             saveCollection(loaded->collection);
             loaded->collection.records[1].solved = 1;
             saveCollection(loaded->collection);
+            const std::string refusal =
+                "delvaron: cannot save " + dir.at("puzzles.dat") + ": it could not be read at the start, and is left as it is\n";
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), refusal + refusal);
+            EXPECT_TRUE(loaded->collection.lastSaveFailed);
         }
         EXPECT_EQ(contents(dir.path), before);
 
@@ -256,11 +263,22 @@ TEST(ProgressFolder, AStrayNewFileNeitherBlocksNorRedirectsTheSave)
     }
 }
 
+// A process that has come and gone: its number names nothing that runs.
+pid_t endedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
 TEST(ProgressFolder, ALeftoverUnderAnotherOfOurNamesIsRemovedByTheNextSave)
 {
     Folder dir;
     writeBytes(dir.at("puzzles.dat"), noiseFile(42));
-    writeBytes(dir.at("puzzles.dat.new-4242-0"), Bytes(700, 0xEE));
+    writeBytes(dir.at("puzzles.dat.new-" + std::to_string(endedProcess()) + "-0"), Bytes(700, 0xEE));
     writeBytes(dir.at("puzzles.dat.newer"), Bytes(10, 'p')); // the player's, whatever it is
     const auto loaded = loadCollection(dir.at("puzzles.dat"));
     solveFirstPuzzle(loaded->collection);
@@ -342,5 +360,203 @@ TEST(ProgressFolder, ALinkedProgressFileIsSavedWhereItLeadsAndTheLinkStays)
         EXPECT_EQ(contents(dir.path), expectedHere);
         EXPECT_EQ(contents(outside.path), expectedOutside);
         EXPECT_EQ(puzzleFileFolder(dir.at("puzzles.dat").c_str()), t.parent_path().string());
+    }
+}
+
+namespace {
+
+struct KeptCase {
+    const char* name;
+    mode_t mode;
+    uid_t owner; // -1: the tester's own
+    gid_t group;
+};
+
+// Root may give a file away, so it stages strangers' files too.
+const KeptCase keptCases[] = {
+    {"the player's alone", 0600, static_cast<uid_t>(-1), static_cast<gid_t>(-1)},
+    {"read-only for everyone", 0444, static_cast<uid_t>(-1), static_cast<gid_t>(-1)},
+    {"shared with a group", 0660, static_cast<uid_t>(-1), 4321},
+    {"another user's, open to all", 0666, 1234, 4321},
+};
+
+} // namespace
+
+TEST(ProgressFolder, TheNewFileTakesTheOldOnesModeOwnerAndGroup)
+{
+    for (const KeptCase& c : keptCases) {
+        SCOPED_TRACE(c.name);
+        if ((c.owner != static_cast<uid_t>(-1) || c.group != static_cast<gid_t>(-1)) && geteuid() != 0)
+            continue; // only root can stage a file of another owner or group
+        Folder dir;
+        writeBytes(dir.at("puzzles.dat"), noiseFile(61));
+        ASSERT_EQ(chown(dir.at("puzzles.dat").c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod(dir.at("puzzles.dat").c_str(), c.mode), 0);
+        struct stat before;
+        ASSERT_EQ(stat(dir.at("puzzles.dat").c_str(), &before), 0);
+
+        const auto loaded = loadCollection(dir.at("puzzles.dat"));
+        solveFirstPuzzle(loaded->collection);
+        saveCollection(loaded->collection);
+
+        struct stat after;
+        ASSERT_EQ(stat(dir.at("puzzles.dat").c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino) << "saved as a new file";
+        EXPECT_TRUE(readBytes(dir.at("puzzles.dat")) == bytesOf(loaded->collection));
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+    }
+}
+
+namespace {
+
+struct LongCase {
+    const char* name;
+    off_t size;   // of the file: its 200 records, then this much more in all
+    bool sparse;  // the rest a hole, as a disk image leaves it
+};
+
+const LongCase longCases[] = {
+    {"one byte more", static_cast<off_t>(puzzleFileSize) + 1, false},
+    {"10 MB", 10 * 1024 * 1024, false},
+    {"a sparse 2 GB file", 2048LL * 1024 * 1024, true},
+};
+
+} // namespace
+
+// What lies past the records is not the game's: it is neither cut off nor
+// copied, the save is refused and told, and once the player has cut the file
+// to its size the next save writes every solve.
+TEST(ProgressFolder, AFileLongerThanTheRecordsIsNeverCutAndTheRefusalIsTold)
+{
+    for (const LongCase& c : longCases) {
+        SCOPED_TRACE(c.name);
+        const Deadline deadline(20);
+        Folder dir;
+        const std::string path = dir.at("puzzles.dat");
+        const Bytes records = noiseFile(71);
+        {
+            Bytes head = records;
+            if (!c.sparse)
+                head.resize(static_cast<size_t>(c.size), 0x7E);
+            writeBytes(path, head);
+            ASSERT_EQ(truncate(path.c_str(), c.size), 0);
+        }
+        struct stat before;
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        const auto loaded = loadCollection(path);
+        EXPECT_TRUE(bytesOf(loaded->collection) == records);
+        solveFirstPuzzle(loaded->collection);
+
+        ::testing::internal::CaptureStderr();
+        saveCollection(loaded->collection);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "delvaron: cannot save " + path + ": it is " + std::to_string(static_cast<long long>(c.size))
+                      + " bytes long, not 216800; it is left as it is, so that nothing past the puzzles is lost\n");
+        EXPECT_TRUE(loaded->collection.lastSaveFailed);
+        struct stat after;
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(dir.scratch.entries(), std::vector<std::string>{"puzzles.dat"});
+
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(puzzleFileSize)), 0);
+        saveCollection(loaded->collection);
+        EXPECT_FALSE(loaded->collection.lastSaveFailed);
+        EXPECT_TRUE(readBytes(path) == bytesOf(loaded->collection));
+    }
+}
+
+namespace {
+
+// A second game in the middle of its save: its flush waits until the test
+// lets it go, with its new file written and not yet renamed.
+int letGo[2];
+int saving[2];
+
+int heldFsync(int fd)
+{
+    static bool held = false; // the new file's flush, not the folder's after the rename
+    if (!held) {
+        held = true;
+        (void)!write(saving[1], "s", 1);
+        char go;
+        (void)!read(letGo[0], &go, 1);
+    }
+    return fsync(fd);
+}
+
+struct LiveCase {
+    const char* name;
+    bool strayFirst; // a FIFO holds "puzzles.dat.new": the other game takes a name with its number
+    bool saving;     // the other process is a game saving; otherwise it only lives
+};
+
+const LiveCase liveCases[] = {
+    {"a save under the usual name", false, true},
+    {"a save under a name with its number", true, true},
+    {"a file named with the number of a process that runs", true, false},
+};
+
+} // namespace
+
+TEST(ProgressFolder, ANewFileThatAnotherLiveGameIsWritingIsLeftAlone)
+{
+    for (const LiveCase& c : liveCases) {
+        SCOPED_TRACE(c.name);
+        const Deadline deadline(20);
+        Folder dir;
+        writeBytes(dir.at("puzzles.dat"), noiseFile(81));
+        if (c.strayFirst)
+            mkfifo(dir.at("puzzles.dat.new").c_str(), 0644);
+        const Bytes theirs = noiseFile(82);
+        ASSERT_EQ(pipe(letGo), 0);
+        ASSERT_EQ(pipe(saving), 0);
+        const pid_t other = fork();
+        ASSERT_GE(other, 0);
+        if (other == 0) {
+            alarm(20);
+            if (!c.saving) {
+                writeBytes(dir.at("puzzles.dat.new-" + std::to_string(getpid()) + "-0"), theirs);
+                (void)!write(saving[1], "s", 1);
+                char go;
+                _exit(read(letGo[0], &go, 1) == 1 ? 0 : 1);
+            }
+            puzzleFileSeam.fsync = heldFsync;
+            const bool saved = writePuzzleFile(dir.at("puzzles.dat").c_str(),
+                                               reinterpret_cast<const PuzzleRecord*>(theirs.data()));
+            _exit(saved ? 0 : 1);
+        }
+        char ready;
+        ASSERT_EQ(read(saving[0], &ready, 1), 1);
+        const std::string theirName = c.strayFirst ? "puzzles.dat.new-" + std::to_string(other) + "-0"
+                                                   : "puzzles.dat.new";
+        ASSERT_TRUE(fileExists(dir.at(theirName)));
+
+        // This game saves meanwhile: under a name of its own, leaving theirs be.
+        const auto loaded = loadCollection(dir.at("puzzles.dat"));
+        solveFirstPuzzle(loaded->collection);
+        saveCollection(loaded->collection);
+        EXPECT_FALSE(loaded->collection.lastSaveFailed);
+        EXPECT_TRUE(readBytes(dir.at("puzzles.dat")) == bytesOf(loaded->collection));
+        EXPECT_TRUE(readBytes(dir.at(theirName)) == theirs) << "the other game's new file was touched";
+
+        (void)!write(letGo[1], "g", 1);
+        int status = 0;
+        ASSERT_EQ(waitpid(other, &status, 0), other);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other game's save failed";
+        for (int fd : {letGo[0], letGo[1], saving[0], saving[1]})
+            close(fd);
+        // Their save, finished, is the file now; a stray of a process gone goes with the next save.
+        if (c.saving) {
+            EXPECT_TRUE(readBytes(dir.at("puzzles.dat")) == theirs);
+        }
+        saveCollection(loaded->collection);
+        std::vector<std::string> left = dir.scratch.entries();
+        left.erase(std::remove(left.begin(), left.end(), "puzzles.dat.new"), left.end());
+        EXPECT_EQ(left, std::vector<std::string>{"puzzles.dat"});
     }
 }

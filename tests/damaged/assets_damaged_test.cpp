@@ -287,7 +287,7 @@ TEST_P(DamagedAsset, ImageStopsTheGameWithOneLineSoundOnlyGoesSilent)
         // The real game for a missing file or a FIFO, the runner for the
         // others: both must stop at once, before any input is needed.
         const bool real = c.damage == Damage::Missing || c.damage == Damage::Fifo;
-        const GameRun run = real ? runIn(dir, {DELVARON_GAME_DIR "/delvaron"}, 60) : replayIn(dir);
+        const GameRun run = real ? runIn(dir, {folder.game()}, 60) : replayIn(dir);
         EXPECT_TRUE(run.exited && run.status == 1) << describe(run);
         EXPECT_TRUE(oneLineNaming(run.err, c.file)) << describe(run);
         if (c.damage == Damage::Tiny || c.damage == Damage::Huge) {

@@ -122,6 +122,7 @@ struct FrameView {
     bool menu = false;
     bool wellDone = false;
     bool medal = false; // the better medal beside the middle puzzle's preview
+    bool notSaved = false; // the menu's banner after a failed save
     FileIdentity file;
 };
 
@@ -138,6 +139,7 @@ struct Watcher {
             v.menu = menuShown();
             v.wellDone = wellDoneShown();
             v.medal = v.menu && imageShown(menuMedal2Image, 200, 132);
+            v.notSaved = textShown(font2, 160, 100, TextAlign::Centre, "PROGRESS NOT SAVED!");
             v.file = identityOf(folder.puzzleFile);
             if (also)
                 also(n);
@@ -164,7 +166,7 @@ TEST(GameEndToEnd, SolvingPuzzleOneSavesItsStepsAndTheMenuShowsTheMedal)
     const FileIdentity original = identityOf(folder.puzzleFile);
     const PuzzleRecord puzzle = folder.record(0);
     ASSERT_EQ(puzzle.solved, 0);
-    const std::vector<Point> path = shortestPath(puzzle);
+    const std::vector<GridPoint> path = shortestPath(puzzle);
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(static_cast<int>(path.size()), puzzle.record) << "the shipped record is the proven par";
 
@@ -172,7 +174,7 @@ TEST(GameEndToEnd, SolvingPuzzleOneSavesItsStepsAndTheMenuShowsTheMedal)
     const int firstMenu = script.leaveLoadingScreen();
     script.release();
     script.startPuzzle();
-    Point cursor{0, 0};
+    GridPoint cursor{0, 0};
     const int commit = script.drawAndCommit(cursor, path);
     script.release(1500);
 
@@ -212,6 +214,7 @@ TEST(GameEndToEnd, SolvingPuzzleOneSavesItsStepsAndTheMenuShowsTheMedal)
     EXPECT_FALSE(watch.frames[w + 1].menu);
     EXPECT_TRUE(watch.frames[w + 2].menu);
     EXPECT_TRUE(watch.frames[w + 2].medal);
+    EXPECT_FALSE(watch.frames[w + 2].notSaved);
 
     std::vector<unsigned char> expected = before;
     PuzzleRecord solved = puzzle;
@@ -221,17 +224,20 @@ TEST(GameEndToEnd, SolvingPuzzleOneSavesItsStepsAndTheMenuShowsTheMedal)
     EXPECT_TRUE(folder.bytes() == expected) << "only solved and score of puzzle 1 change";
 }
 
-TEST(GameEndToEnd, XHeldAsThePuzzleIsSolvedLeavesBeforeTheSave)
+// The verdict is on the display: the solve is saved before the game ends.
+TEST(GameEndToEnd, XHeldAsThePuzzleIsSolvedSavesItThenLeaves)
 {
     GameFolder folder;
-    const std::vector<unsigned char> before = folder.bytes();
+    std::vector<unsigned char> expected = folder.bytes();
     const FileIdentity original = identityOf(folder.puzzleFile);
+    const PuzzleRecord puzzle = folder.record(0);
+    const std::vector<GridPoint> path = shortestPath(puzzle);
     PlayScript script;
     script.leaveLoadingScreen();
     script.release();
     script.startPuzzle();
-    Point cursor{0, 0};
-    script.drawAndCommit(cursor, shortestPath(folder.record(0)));
+    GridPoint cursor{0, 0};
+    script.drawAndCommit(cursor, path);
     script.release(1500);
 
     Watcher watch{folder, {}, {}};
@@ -244,8 +250,12 @@ TEST(GameEndToEnd, XHeldAsThePuzzleIsSolvedLeavesBeforeTheSave)
     ASSERT_EQ(wellDone.size(), 1u);
     EXPECT_TRUE(result.gameLeft);
     EXPECT_EQ(result.frames, wellDone[0]);
-    EXPECT_EQ(identityOf(folder.puzzleFile), original);
-    EXPECT_TRUE(folder.bytes() == before);
+    EXPECT_EQ(watch.frames[wellDone[0]].file, original) << "saved after that frame, as the game ends";
+    PuzzleRecord solved = puzzle;
+    solved.solved = 1;
+    solved.score = static_cast<int32_t>(path.size());
+    std::memcpy(expected.data(), &solved, sizeof solved);
+    EXPECT_TRUE(folder.bytes() == expected);
 }
 
 TEST(GameEndToEnd, GivingUpFromTheFailureDialogWritesNothing)
@@ -259,7 +269,7 @@ TEST(GameEndToEnd, GivingUpFromTheFailureDialogWritesNothing)
     script.leaveLoadingScreen();
     script.release();
     script.startPuzzle();
-    Point cursor{0, 0};
+    GridPoint cursor{0, 0};
     script.drawAndCommit(cursor, {{0, 0}}); // one frame cell: nothing changes colour
     const int waiting = script.release(1500);
     script.hold("DOWN");
@@ -326,7 +336,7 @@ TEST(GameEndToEnd, QuittingFromThePauseDialogWritesNothing)
 TEST(GameEndToEnd, RepeatedSolveKeepsTheCountAndANewSolveRaisesIt)
 {
     GameFolder folder;
-    std::vector<std::vector<Point>> paths;
+    std::vector<std::vector<GridPoint>> paths;
     for (int i = 0; i < 3; ++i)
         paths.push_back(shortestPath(folder.record(i)));
 
@@ -335,7 +345,7 @@ TEST(GameEndToEnd, RepeatedSolveKeepsTheCountAndANewSolveRaisesIt)
     script.release();
     auto solve = [&](int i) {
         script.startPuzzle();
-        Point cursor{0, 0};
+        GridPoint cursor{0, 0};
         script.drawAndCommit(cursor, paths[i]);
         script.release(1500);
     };
@@ -419,7 +429,7 @@ static int xInTheFailureDialog(PlayScript& s)
     s.leaveLoadingScreen();
     s.release();
     s.startPuzzle();
-    Point cursor{0, 0};
+    GridPoint cursor{0, 0};
     s.drawAndCommit(cursor, {{0, 0}});
     s.release(1500);
     return s.hold("X") - 1;
@@ -464,16 +474,20 @@ TEST(GameEndToEnd, ASaveStoppedByAFileSizeLimitLeavesTheOldFileAndTheMenuFollows
     script.leaveLoadingScreen();
     script.release();
     script.startPuzzle();
-    Point cursor{0, 0};
+    GridPoint cursor{0, 0};
     script.drawAndCommit(cursor, shortestPath(folder.record(0)));
     script.release(1500);
 
     // In a child, so that the limit stays there; what the limit's signal does
     // is the game's own start-up to decide. Its verdict is its exit status.
+    char said[] = "/tmp/delvaron-said-XXXXXX";
+    const int saidFd = mkstemp(said);
+    ASSERT_GE(saidFd, 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         alarm(60);
+        dup2(saidFd, 2);
         // A replay elsewhere would run without the limit: this one is not exported.
         unsetenv("DELVARON_E2E_EXPORT");
         const rlimit limit = {100000, 100000};
@@ -483,12 +497,21 @@ TEST(GameEndToEnd, ASaveStoppedByAFileSizeLimitLeavesTheOldFileAndTheMenuFollows
         const ReplayResult result = play(folder, script, watch.observer());
         const std::vector<uint32_t> wellDone = watch.wellDoneFrames();
         const bool menuFollows = wellDone.size() == 1 && watch.frames[wellDone[0] + 2].menu;
-        _exit(result.status == 0 && !result.gameLeft && menuFollows ? 0 : 4);
+        // The menu says the progress is not saved, from its first frame on.
+        const bool told = menuFollows && watch.frames[wellDone[0] + 2].notSaved
+                       && watch.frames.rbegin()->second.notSaved && !watch.frames[wellDone[0] - 1].notSaved;
+        _exit(result.status == 0 && !result.gameLeft && menuFollows ? (told ? 0 : 5) : 4);
     }
+    close(saidFd);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the game was ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no limit could be set; 4: the game did not go on to the menu";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "3: no limit could be set; 4: the game did not go on to the menu; 5: the menu did not tell";
+    std::ifstream saidFile(said);
+    const std::string line((std::istreambuf_iterator<char>(saidFile)), std::istreambuf_iterator<char>());
+    std::remove(said);
+    EXPECT_EQ(line, "delvaron: cannot save puzzles.dat: File too large\n");
     EXPECT_TRUE(folder.bytes() == before);
     std::vector<std::string> entries;
     for (const auto& e : std::filesystem::directory_iterator(folder.dir))

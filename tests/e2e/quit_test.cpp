@@ -4,7 +4,9 @@
 // Escape is START. Real SDL events and real signals, through the replay runner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,6 +80,19 @@ struct Screen {
     bool mainLoop; // X and Q are looked at only here, as on the console
 };
 
+// From the start: puzzle 1 started, `path` drawn and committed, then nothing
+// held for 1500 frames. Returns the frame of the commit.
+int commitOnFirstPuzzle(PlayScript& s, const std::vector<GridPoint>& path)
+{
+    s.leaveLoadingScreen();
+    s.release();
+    s.startPuzzle();
+    GridPoint cursor{0, 0};
+    const int commit = s.drawAndCommit(cursor, path);
+    s.release(1500);
+    return commit;
+}
+
 int startDrawing(PlayScript& s)
 {
     s.leaveLoadingScreen();
@@ -111,13 +126,8 @@ const Screen screens[] = {
      true},
     {"flip_animation",
      [](PlayScript& s, const GameFolder& folder) {
-         s.leaveLoadingScreen();
-         s.release();
-         s.startPuzzle();
-         Point cursor{0, 0};
-         const int commit = s.drawAndCommit(cursor, shortestPath(folder.record(0)));
-         s.release(1500);
-         return commit + 2; // inside the animation's own frames
+         // One cell does not solve puzzle 1: the verdict is a failure.
+         return commitOnFirstPuzzle(s, {shortestPath(folder.record(0))[0]}) + 2; // inside the animation's own frames
      },
      false},
 };
@@ -182,8 +192,8 @@ TEST_P(QuitAsThePuzzleIsSolved, EndsRightAfterTheSave)
     script.leaveLoadingScreen();
     script.release();
     script.startPuzzle();
-    Point cursor{0, 0};
-    const std::vector<Point> path = shortestPath(folder.record(0));
+    GridPoint cursor{0, 0};
+    const std::vector<GridPoint> path = shortestPath(folder.record(0));
     script.drawAndCommit(cursor, path);
     script.release(1500);
     int wellDoneFrame = 0;
@@ -205,6 +215,90 @@ INSTANTIATE_TEST_SUITE_P(CloseAndSignals, QuitAsThePuzzleIsSolved,
                          [](const ::testing::TestParamInfo<Way>& info) {
                              return std::string(info.param == Way::Close ? "close"
                                                 : info.param == Way::Term ? "SIGTERM" : "SIGINT");
+                         });
+
+// After a commit that clears every row the verdict is known: a request at any
+// moment of the animations that would show it records and saves the solve,
+// then ends the game at that frame, without "WELL DONE!".
+enum class Moment { Commit, ColourChange, Sweep, AfterTheSweeps };
+
+struct WinningCase {
+    Moment moment;
+    Way way;
+};
+
+const char* momentName(Moment m)
+{
+    switch (m) {
+    case Moment::Commit: return "commit";
+    case Moment::ColourChange: return "colour_change";
+    case Moment::Sweep: return "sweep";
+    case Moment::AfterTheSweeps: return "after_the_sweeps";
+    }
+    return "";
+}
+
+void PrintTo(const WinningCase& c, std::ostream* out)
+{
+    *out << momentName(c.moment) << " " << wayName(c.way);
+}
+
+std::vector<WinningCase> winningCases()
+{
+    std::vector<WinningCase> cases;
+    for (Moment m : {Moment::Commit, Moment::ColourChange, Moment::Sweep, Moment::AfterTheSweeps})
+        for (Way way : {Way::Close, Way::Term, Way::Int, Way::KeyX, Way::KeyQ})
+            // X and Q count only at the end of a main-loop frame, as on the console.
+            if ((m == Moment::Commit || m == Moment::AfterTheSweeps) || (way != Way::KeyX && way != Way::KeyQ))
+                cases.push_back({m, way});
+    return cases;
+}
+
+class QuitAfterAWinningCommit : public ::testing::TestWithParam<WinningCase> {};
+
+TEST_P(QuitAfterAWinningCommit, SavesTheSolveThenEndsAtThatFrame)
+{
+    const WinningCase& c = GetParam();
+    GameFolder folder;
+    std::vector<unsigned char> expected = folder.bytes();
+    const PuzzleRecord puzzle = folder.record(0);
+    const std::vector<GridPoint> path = shortestPath(puzzle);
+    PlayScript script;
+    const int commit = commitOnFirstPuzzle(script, path);
+
+    // After the commit's frame: the colour change, 15 frames when that frame's
+    // count is even and 16 when odd (its steps go by even frames), a sweep of
+    // 4 * (width - 1) frames per row, then the main loop's own frame end.
+    const int flip = commit % 2 == 0 ? 15 : 16;
+    const int sweeps = (recordHeight(puzzle) - 2) * 4 * (recordWidth(puzzle) - 1);
+    const int frame = c.moment == Moment::Commit         ? commit
+                    : c.moment == Moment::ColourChange ? commit + 3
+                    : c.moment == Moment::Sweep        ? commit + flip + sweeps / 2
+                                                       : commit + 1 + flip + sweeps;
+    bool wellDone = false;
+    const ReplayResult result = play(folder, script, [&](uint32_t n) {
+        wellDone = wellDone || wellDoneShown();
+        if (static_cast<int>(n) == frame)
+            ask(c.way);
+    });
+    EXPECT_TRUE(result.gameLeft);
+    EXPECT_EQ(static_cast<int>(result.frames), frame);
+    EXPECT_FALSE(wellDone) << "the game ended before its message";
+    PuzzleRecord solved = puzzle;
+    solved.solved = 1;
+    solved.score = static_cast<int32_t>(path.size());
+    solved.record = std::min(solved.record, solved.score);
+    std::memcpy(expected.data(), &solved, sizeof solved);
+    EXPECT_TRUE(folder.bytes() == expected) << "only solved and score of puzzle 1 change";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMoment, QuitAfterAWinningCommit, ::testing::ValuesIn(winningCases()),
+                         [](const ::testing::TestParamInfo<WinningCase>& info) {
+                             std::string name = std::string(momentName(info.param.moment)) + "_" + wayName(info.param.way);
+                             for (char& ch : name)
+                                 if (ch == '-')
+                                     ch = '_';
+                             return name;
                          });
 
 TEST(EscapeKey, LeavesTheLoadingScreenAndPausesAPuzzle)

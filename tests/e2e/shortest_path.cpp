@@ -4,12 +4,9 @@
 
 #include "solver.h"
 
-std::vector<Point> shortestPath(const PuzzleRecord& record)
+std::vector<GridPoint> shortestPath(const PuzzleRecord& record)
 {
     const SolveResult result = solvePuzzle(record);
     EXPECT_TRUE(result.solved && result.proven) << "the solver found no proven shortest path";
-    std::vector<Point> path;
-    for (const GridPoint& p : result.path)
-        path.push_back(Point{p.x, p.y});
-    return path;
+    return result.path;
 }

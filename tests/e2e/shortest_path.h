@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "collection/puzzle_record.h"
-#include "play_script.h"
+#include "grid_point.h"
 
 // Fails the current test when the solver finds no path or cannot prove it shortest.
-std::vector<Point> shortestPath(const PuzzleRecord& record);
+std::vector<GridPoint> shortestPath(const PuzzleRecord& record);

@@ -3,9 +3,11 @@
 # Installs the built game into a scratch DESTDIR, checks the tree and validates
 # the desktop entry and the AppStream metainfo; then plays the installed game,
 # in a real window on a headless X server (its scale, and its letterbox when
-# resized, are looked at), from a folder of its own: puzzle 1 is
-# solved with key taps, and its progress must land in the XDG folder and nowhere
-# else. Last, the uninstall removes every installed file and keeps the progress.
+# resized, are looked at), from a folder of its own that holds a data/ folder,
+# as a home folder may: puzzle 1 is solved with key taps, and its progress must
+# land in the XDG folder and nowhere else. A --scale too large for the screen is
+# held to it. Last, the uninstall leaves the prefix as it was before the install
+# (a folder that was there stays) and keeps the progress.
 set -eu
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
@@ -19,18 +21,20 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
-for tool in desktop-file-validate appstreamcli Xvfb xdotool import convert; do
+for tool in desktop-file-validate appstreamcli Xvfb xdotool import convert man; do
     command -v "$tool" >/dev/null || fail "$tool is missing (sh tools/deps.sh installs it)"
 done
 
 dest=$work/dest
 prefix=/usr/local
 root=$dest$prefix
-DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
+mkdir -p "$root/share/man"
+before=$(cd "$dest" && find . | sort)
+DESTDIR=$dest sh "$source/tools/install.sh" "$build" "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "the install failed"; }
 
 app=org.delvaron.Delvaron
 for f in bin/delvaron share/delvaron/splash.png share/delvaron/tile_black_14.png share/delvaron/activate.wav \
-    share/applications/$app.desktop share/metainfo/$app.metainfo.xml; do
+    share/applications/$app.desktop share/metainfo/$app.metainfo.xml share/man/man6/delvaron.6; do
     [ -f "$root/$f" ] || fail "$prefix/$f is not installed"
 done
 [ -x "$root/bin/delvaron" ] || fail "the game is not executable"
@@ -47,6 +51,15 @@ done
 desktop-file-validate "$root/share/applications/$app.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/share/metainfo/$app.metainfo.xml" >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log"; fail "appstreamcli validate"; }
+grep -q "<project_license>MIT</project_license>" "$root/share/metainfo/$app.metainfo.xml" || fail "the metainfo does not say MIT"
+version=$("$root/bin/delvaron" --version) || fail "--version failed"
+grep -q "<release version=\"${version#DELVARON }\"" "$root/share/metainfo/$app.metainfo.xml" ||
+    fail "the metainfo has no release entry for $version"
+MANWIDTH=80 man --warnings -l "$root/share/man/man6/delvaron.6" >"$work/man.txt" 2>"$work/man.err" || fail "the man page does not render"
+[ ! -s "$work/man.err" ] || { cat "$work/man.err"; fail "the man page renders with warnings"; }
+for word in --scale --fullscreen --window --version --help Escape F11 puzzles.dat XDG_DATA_HOME; do
+    grep -q -e "$word" "$work/man.txt" || fail "the man page does not mention $word"
+done
 
 # A headless X server on a free display.
 exec 3>"$work/display"
@@ -60,12 +73,15 @@ export DISPLAY=:$(cat "$work/display")
 
 home=$work/home
 elsewhere=$work/elsewhere
-mkdir -p "$home" "$elsewhere"
+mkdir -p "$home" "$elsewhere/data"
 (cd "$elsewhere" && env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$home" SDL_AUDIODRIVER=dummy \
     "$root/bin/delvaron" >"$work/out" 2>"$work/err") &
 gpid=$!
 window=$(timeout 20 xdotool search --sync --name '^DELVARON$' | head -1) || fail "no game window"
 xdotool windowfocus --sync "$window"
+class=$(sed -n 's/^StartupWMClass=//p' "$root/share/applications/$app.desktop")
+[ -n "$class" ] && xdotool search --class "^$class\$" | grep -qx "$window" ||
+    fail "the window's class is not the desktop entry's StartupWMClass '$class'"
 size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
 # 1280x1024 leaves room for 3x: 960x720.
 [ "$(size)" = 960x720 ] || fail "the window opened at $(size), not 960x720"
@@ -80,6 +96,23 @@ for spot in "175 350 0" "185 350 1" "500 105 0" "500 115 1" "815 350 1" "825 350
     [ "$(colour "$1" "$2")" = "$3" ] || fail "resized to 1000x700, the pixel at ($1, $2) should be $([ "$3" = 1 ] && echo picture || echo border)"
 done
 xdotool windowsize "$window" 960 720
+# Full screen with no window manager (this X server has none) covers the whole
+# screen, the picture at 4x from (0, 32) to (1280, 992); leaving gives the window back.
+position() { xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9,]*\).*/\1/p'; }
+sleep 0.3
+windowed_at=$(position)
+xdotool key F11
+sleep 0.7
+[ "$(size)" = 1280x1024 ] && [ "$(position)" = 0,0 ] || fail "full screen is $(size) at $(position), not 1280x1024 at 0,0"
+import -window root "$work/resized.png"
+for spot in "640 28 0" "640 36 1" "640 988 1" "640 996 0" "2 500 1" "1277 500 1"; do
+    set -- $spot
+    [ "$(colour "$1" "$2")" = "$3" ] || fail "full screen, the pixel at ($1, $2) should be $([ "$3" = 1 ] && echo picture || echo border)"
+done
+xdotool key alt+Return
+sleep 0.7
+[ "$(size)" = 960x720 ] && [ "$(position)" = "$windowed_at" ] ||
+    fail "leaving full screen gave $(size) at $(position), not 960x720 at $windowed_at"
 tap() { xdotool key "$1"; sleep 0.3; }
 # START leaves the loading screen once its ten frames have loaded; the menu
 # reads no START, so a few more taps for a slow machine change nothing.
@@ -87,22 +120,13 @@ sleep 1
 for i in 1 2 3 4 5 6 7 8 9 10; do tap Escape; done
 tap space  # play puzzle 1
 sleep 0.3
-# Its proven shortest path, read from the solver's picture of it (step numbers
-# in the cells): walk from the cursor's start on the frame's corner to step 1,
-# start the path, walk the steps, commit on the last one.
-"$build/tools/puzzletool/puzzletool" solve "$build/content/puzzles.dat" 1 >"$work/solve" || fail "puzzletool solve failed"
-moves=$(awk 'NR > 1 { for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+$/) { x[$i] = i - 1; y[$i] = NR - 2; n++ } }
-    END {
-        cx = 0; cy = 0
-        for (s = 1; s <= n; s++) {
-            for (; cx < x[s]; cx++) print "Right"; for (; cx > x[s]; cx--) print "Left"
-            for (; cy < y[s]; cy++) print "Down"; for (; cy > y[s]; cy--) print "Up"
-            if (s == 1) print "space"
-        }
-        print "space"
-    }' "$work/solve")
-[ -n "$moves" ] || fail "no path in the solver's output"
-steps=$(awk 'NR == 1 { print $3 }' "$work/solve")
+# Its proven shortest path as the puzzle tool walks it in a replay script, from
+# the cursor's start on the frame's corner: each held button one key tap (B
+# is space), the last B the commit.
+"$build/tools/puzzletool/puzzletool" moves "$build/content/puzzles.dat" 1 >"$work/moves" || fail "puzzletool moves failed"
+moves=$(awk '$1 == "hold" { k = $2; if (k == "B") k = "space"; else k = substr(k, 1, 1) tolower(substr(k, 2)); print k }' "$work/moves")
+[ -n "$moves" ] || fail "no path in the puzzle tool's moves"
+steps=$(awk 'NR == 1 { print $4 }' "$work/moves")
 for key in $moves; do tap "$key"; done # the last commits: the rows clear, "WELL DONE!", the save
 progress=$home/.local/share/delvaron/puzzles.dat
 n=0
@@ -117,14 +141,32 @@ wait "$gpid" || fail "the game ended with status $?"
 gpid=""
 
 grep -q "Escape pauses" "$work/out" || fail "no line naming the keys on standard output"
-[ -z "$(ls -A "$elsewhere")" ] || fail "the game wrote into the folder it was started from: $(ls -A "$elsewhere")"
+grep -q "X or Q leaves the game" "$work/out" || fail "the key line does not say which keys leave the game"
+[ "$(ls -A "$elsewhere")" = data ] && [ -z "$(ls -A "$elsewhere/data")" ] ||
+    fail "the game wrote into the folder it was started from: $(ls -AR "$elsewhere")"
 others=$(cd "$home" && find . -type f ! -path ./.local/share/delvaron/puzzles.dat)
 [ -z "$others" ] || fail "files besides the progress under HOME: $others"
 "$build/tools/puzzletool/puzzletool" show "$progress" 1 >"$work/show" || fail "the saved file is not a puzzle file"
 grep -q "score $steps, solved" "$work/show" || { cat "$work/show"; fail "puzzle 1 is not saved as solved in $steps steps"; }
 
+# Too large a scale for the screen is held to what fits: 4x on 1280x1024.
+(cd "$elsewhere" && env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$home" SDL_AUDIODRIVER=dummy \
+    "$root/bin/delvaron" --scale=16 >"$work/out" 2>"$work/err") &
+gpid=$!
+window=$(timeout 20 xdotool search --sync --name '^DELVARON$' | head -1) || fail "no game window at --scale=16"
+xdotool windowfocus --sync "$window"
+[ "$(size)" = 1280x960 ] || fail "at --scale=16 the window opened at $(size), not 1280x960"
+[ "$(cat "$work/err")" = "delvaron: --scale 16 does not fit the desktop's 1280x1024: using 4" ] ||
+    fail "at --scale=16 the game said: $(cat "$work/err")"
+# Y leaves the loading screen, once it has loaded, and then the game.
+n=0
+while kill -0 "$gpid" 2>/dev/null && [ $n -lt 30 ]; do tap y; n=$((n + 1)); done
+kill -0 "$gpid" 2>/dev/null && fail "Y did not end the game from the loading screen"
+wait "$gpid" || fail "the game at --scale=16 ended with status $?"
+gpid=""
+
 sh "$source/tools/uninstall.sh" "$build" "$root" >/dev/null
-left=$(find "$root" -type f)
-[ -z "$left" ] || fail "left after uninstall: $left"
+after=$(cd "$dest" && find . | sort)
+[ "$after" = "$before" ] || fail "the uninstall did not leave the prefix as it was: $(echo "$after" | grep -vxF "$before")"
 [ -f "$progress" ] || fail "the uninstall removed the player's progress"
 echo "install test: passed"

@@ -7,6 +7,7 @@
 
 #include "board_fixture.h"
 #include "board_invariants.h"
+#include "key_events.h"
 #include "gfx/assets.h"
 #include "play/board.h"
 #include "play/path_edit.h"
@@ -439,4 +440,36 @@ TEST_F(PathEditTest, UpAndDownTogetherStepOutAndStraightBack)
     EXPECT_EQ(board_->cursorY, 4);
     EXPECT_EQ(board_->steps, 1);
     EXPECT_FALSE(board_->columns[5][3].onPath);
+}
+
+// Keys tapped faster than frames, as a player's fast fingers or xdotool do: every
+// tap moves the cursor, in the order tapped.
+TEST_F(PathEditTest, EveryKeyTapOfABurstMovesTheCursorInOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<SDLKey>> tapsBeforePoll; // the keys tapped before each poll
+        int x, y;                                        // where the cursor ends
+    };
+    const Case cases[] = {
+        {"three taps within one frame", {{SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT}}, 4, 1},
+        {"four taps, one in each frame", {{SDLK_RIGHT}, {SDLK_RIGHT}, {SDLK_RIGHT}, {SDLK_RIGHT}}, 5, 1},
+        {"three keys within one frame", {{SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT}}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        putCursor(1, 1);
+        frame({});
+        for (int f = 0; f < 12; ++f) {
+            if (f < static_cast<int>(c.tapsBeforePoll.size()))
+                for (SDLKey key : c.tapsBeforePoll[f]) {
+                    pushKey(key, true);
+                    pushKey(key, false);
+                }
+            pollButtons();
+            handleBoardInput(board_);
+        }
+        EXPECT_EQ(board_->cursorX, c.x);
+        EXPECT_EQ(board_->cursorY, c.y);
+    }
 }

@@ -86,9 +86,6 @@ void layPath(Board* board, const CellList& cells)
     }
 }
 
-int cellCentreX(const Board* board, int x) { return board->originX + 16 * x + 8; }
-int cellCentreY(const Board* board, int y) { return board->originY + 16 * y + 8; }
-
 static std::map<uint32_t, std::string> imageNames()
 {
     std::map<uint32_t, std::string> names;

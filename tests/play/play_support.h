@@ -26,9 +26,6 @@ PuzzleRecord makeRecord(const std::vector<const char*>& rows);
 using CellList = std::vector<std::pair<int, int>>;
 void layPath(Board* board, const CellList& cells);
 
-int cellCentreX(const Board* board, int x);
-int cellCentreY(const Board* board, int y);
-
 // The fixture image whose colour a pixel has: "W3" for whiteTileImages[3],
 // "B11", "G8" (grey tiles), "M4" (markers), "S2" (idle cursor), "P1" (path
 // cursor), "Q" (dialog), or "?".

@@ -182,6 +182,24 @@ TEST_F(RowClear, VerdictFollowsFromTheRowsLeftUniformByTheChange)
         }
         EXPECT_EQ(board->steps, static_cast<int32_t>(c.path.size())); // the path stays as committed
         EXPECT_TRUE(board->pathActive);
+
+        // The verdict is known from the commit on, whatever the animation has
+        // changed or cleared so far: a quit keeps a solve by it.
+        start(c.rows);
+        layPath(board, c.path);
+        board->playState = Flipping;
+        EXPECT_EQ(solveIsKnown(board), c.verdict == WellDone) << "at the commit";
+        recordFrames(board, {}, [&] { runFlipping(board); });
+        EXPECT_EQ(solveIsKnown(board), c.verdict == WellDone) << "with the colours changed";
+        if (!c.sweptRows.empty()) {
+            for (int x = 1; x <= boardWidth(board) - 2; ++x)
+                board->columns[x][c.sweptRows[0]].colour = cleared; // a row swept, as the row test leaves it
+            EXPECT_EQ(solveIsKnown(board), c.verdict == WellDone) << "with a row swept";
+        }
+        recordFrames(board, {}, [&] { runCheckingRows(board); });
+        EXPECT_EQ(solveIsKnown(board), c.verdict == WellDone) << "at the verdict";
+        board->playState = Editing;
+        EXPECT_FALSE(solveIsKnown(board)) << "nothing is known before a commit";
     }
 }
 

@@ -3,9 +3,12 @@
 // two puzzles are the same puzzle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "difficulty.h"
+#include "set_rules.h"
 #include "puzzle_text.h"
 
 namespace {
@@ -60,7 +63,6 @@ TEST(Measures, HandKnownBoards)
         EXPECT_EQ(f.solutions, c.solutions);
         EXPECT_EQ(ideaList(f.ideas), ideaList(c.ideas));
         EXPECT_EQ(f.straight, c.straight);
-        EXPECT_DOUBLE_EQ(f.stepsPerIdea, static_cast<double>(c.par) / (1 + ideaTotal(c.ideas)));
     }
 }
 
@@ -105,6 +107,80 @@ TEST(Measures, NearDuplicatesAreMirroredOrPaddedCopies)
     PuzzleFigures otherIdeas = recross;
     otherIdeas.ideas = ideaGap;
     EXPECT_FALSE(nearDuplicates(recross, otherIdeas));
+}
+
+TEST(Measures, DecisionsAreTheMovesThatLookRightAlongTheEasiestSolution)
+{
+    // The basic move: from either odd cell the other is the only move that
+    // keeps its row of one colour and fits in par. One forced step.
+    const PuzzleFigures basic = measurePuzzle(board(cases[0].rows), 0);
+    EXPECT_EQ(basic.freeSteps, 0);
+    EXPECT_EQ(basic.forcedSteps, 1);
+    EXPECT_DOUBLE_EQ(basic.decisionBits, 0.0);
+    EXPECT_EQ(basic.deadEnds, 0);
+    // The frame detour, drawn from the top black cell: out onto the frame to
+    // the left (right), up onto the frame, or down into the white row (which
+    // fits par by count: three cells of it and the lone cell below), three
+    // moves; then, at the left frame, on down (right) or into the corner; the
+    // last two steps are forced. The dead ends: the frame above, the corner,
+    // the white row.
+    const PuzzleFigures detour = measurePuzzle(board(cases[1].rows), 0);
+    EXPECT_EQ(detour.freeSteps, 2);
+    EXPECT_EQ(detour.forcedSteps, 2);
+    EXPECT_DOUBLE_EQ(detour.decisionBits, std::log2(3.0) + 1.0);
+    EXPECT_EQ(detour.deadEnds, 3);
+}
+
+TEST(Measures, PaddingIsARowOrColumnNoShortestSolutionFlips)
+{
+    // The padded copy of the row crossed twice: a black row below and four
+    // columns the path never enters.
+    const PuzzleFigures padded =
+        measurePuzzle(board("+++++++++\n+XX.XXXX+\n+XXX....+\n+X..XXXX+\n+XXXXXXX+\n+++++++++\n"), 0);
+    EXPECT_EQ(padded.paddingRows, 1);
+    EXPECT_EQ(padded.paddingColumns, 4);
+    EXPECT_FALSE(padded.crossesFinishedRow);
+    // The frame detour's white middle row is its point, and every column
+    // holds a tile of it the path must keep off: no padding.
+    const PuzzleFigures detour = measurePuzzle(board(cases[1].rows), 0);
+    EXPECT_TRUE(detour.crossesFinishedRow);
+    EXPECT_EQ(detour.paddingRows + detour.paddingColumns, 0);
+    // The row crossed twice flips tiles of three of its six columns only.
+    const PuzzleFigures recross = measurePuzzle(board(cases[4].rows), 0);
+    EXPECT_EQ(recross.paddingRows, 0);
+    EXPECT_EQ(recross.paddingColumns, 3);
+    EXPECT_TRUE(hasPadding(recross));
+    EXPECT_FALSE(hasPadding(detour));
+}
+
+TEST(Measures, ARepeatIsTheSameBoardMirroredSwappedOrWithASpareLine)
+{
+    const std::vector<std::string> a = {"XX.XXX", "XXX...", "X..XXX"};
+    struct Repeat {
+        const char* name;
+        std::vector<std::string> b;
+        bool repeats;
+    };
+    const Repeat repeats[] = {
+        {"itself", a, true},
+        {"mirrored left-right", {"XXX.XX", "...XXX", "XXX..X"}, true},
+        {"mirrored top-bottom", {"X..XXX", "XXX...", "XX.XXX"}, true},
+        {"colours swapped", {"..X...", "...XXX", ".XX..."}, true},
+        {"mirrored and swapped", {"...X..", "XXX...", "...XX."}, true},
+        {"a spare row below", {"XX.XXX", "XXX...", "X..XXX", "XXXXXX"}, true},
+        {"a spare row between", {"XX.XXX", "X.X.X.", "XXX...", "X..XXX"}, true},
+        {"a spare column, mirrored", {"XXX.XX.", "...XXXX", "XXX..X."}, true},
+        {"two spare columns", {"XX.XXXXX", "XXX...XX", "X..XXXXX"}, false},
+        {"a spare row and a spare column", {"XX.XXXX", "XXX...X", "X..XXXX", "XXXXXXX"}, false},
+        {"one cell changed", {"XX.XXX", "XXX...", "X..XX."}, false},
+        // Turned a quarter, rows become columns: another puzzle.
+        {"turned a quarter", {"XXX", "XX.", ".X.", "X.X", "X.X", "X.X"}, false},
+    };
+    for (const Repeat& r : repeats) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(boardsRepeat(a, r.b), r.repeats);
+        EXPECT_EQ(boardsRepeat(r.b, a), r.repeats);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and each kind of edit that spoils it is named with the puzzle and the rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,10 +51,50 @@ int findFrom(int from, const std::function<bool(const PuzzleFigures&)>& test)
     return from;
 }
 
+// A board turned by hand: mirrored left-right, its colours swapped, or
+// with a spare row or column.
+std::vector<std::string> mirrored(std::vector<std::string> b)
+{
+    for (std::string& row : b)
+        row.assign(row.rbegin(), row.rend());
+    return b;
+}
+
+std::vector<std::string> swapped(std::vector<std::string> b)
+{
+    for (std::string& row : b)
+        for (char& c : row)
+            c = c == 'X' ? '.' : 'X';
+    return b;
+}
+
+std::vector<std::string> withSpareRow(std::vector<std::string> b)
+{
+    b.push_back(std::string(b[0].size(), 'X'));
+    return b;
+}
+
+std::vector<std::string> withSpareColumn(std::vector<std::string> b)
+{
+    for (std::string& row : b)
+        row.insert(row.begin(), '.');
+    return b;
+}
+
+std::vector<std::string> turned(const std::vector<std::string>& b)
+{
+    std::vector<std::string> t(b[0].size(), std::string(b.size(), ' '));
+    for (size_t y = 0; y < b.size(); ++y)
+        for (size_t x = 0; x < b[y].size(); ++x)
+            t[x][y] = b[y][x];
+    return t;
+}
+
 struct Edit {
     const char* name;
     std::function<int(std::vector<PuzzleFigures>&)> apply; // returns the index it breaks
     const char* rule;                                       // the start of the message after "puzzle N "
+    bool breaks = true;                                     // false: the edit keeps every rule
 };
 
 const Edit edits[] = {
@@ -63,12 +104,68 @@ const Edit edits[] = {
          return 40;
      },
      "is a near-duplicate of puzzle 31"},
-    {"a gate easier than the puzzle before it",
+    {"an earlier board mirrored",
      [](std::vector<PuzzleFigures>& f) {
-         f[32].difficulty = f[31].difficulty - 0.5;
+         f[40].inner = mirrored(f[30].inner);
+         return 40;
+     },
+     "repeats puzzle 31: the same board mirrored"},
+    {"an earlier board colour-swapped and upside down",
+     [](std::vector<PuzzleFigures>& f) {
+         f[40].inner = swapped(f[20].inner);
+         std::reverse(f[40].inner.begin(), f[40].inner.end());
+         return 40;
+     },
+     "repeats puzzle 21"},
+    {"an earlier board with a spare row",
+     [](std::vector<PuzzleFigures>& f) {
+         f[40].inner = withSpareRow(f[30].inner);
+         return 40;
+     },
+     "repeats puzzle 31"},
+    {"a later board that an earlier one holds with a spare column",
+     [](std::vector<PuzzleFigures>& f) {
+         f[30].inner = withSpareColumn(f[50].inner);
+         return 50;
+     },
+     "repeats puzzle 31"},
+    {"an earlier board turned a quarter is another puzzle",
+     [](std::vector<PuzzleFigures>& f) {
+         f[40].inner = turned(f[30].inner);
+         return 40;
+     },
+     "repeats puzzle 31", false},
+    {"a gate hardly harder than the puzzle before it",
+     [](std::vector<PuzzleFigures>& f) {
+         f[32].difficulty = f[31].difficulty * 1.1;
          return 32;
      },
      "is a gate of difficulty"},
+    {"a puzzle after a gate that does not dip",
+     [](std::vector<PuzzleFigures>& f) {
+         f[33].difficulty = f[32].difficulty;
+         return 33;
+     },
+     "follows gate 33"},
+    {"a block of three no harder than the one before",
+     [](std::vector<PuzzleFigures>& f) {
+         for (int i = 36; i < 39; ++i)
+             f[i].difficulty = f[i - 3].difficulty;
+         return 36;
+     },
+     "begins a block of three (37-39)"},
+    {"a finale without every idea",
+     [](std::vector<PuzzleFigures>& f) {
+         f[69].ideas &= ~ideaWholeRow;
+         return 69;
+     },
+     "is in the finale with ideas"},
+    {"a finale easier than a puzzle before it",
+     [](std::vector<PuzzleFigures>& f) {
+         f[67].difficulty = f[60].difficulty;
+         return 67;
+     },
+     "is in the finale at difficulty"},
     {"too many shortest solutions on a small board",
      [](std::vector<PuzzleFigures>& f) {
          const int i = findFrom(10, [](const PuzzleFigures& g) { return innerArea(g) <= largeBoardArea; });
@@ -78,14 +175,15 @@ const Edit edits[] = {
      "has 21 shortest solutions; at most 20"},
     {"too many shortest solutions on a large board",
      [](std::vector<PuzzleFigures>& f) {
-         const int i = findFrom(10, [](const PuzzleFigures& g) { return innerArea(g) > largeBoardArea; });
-         f[i].solutions = maxSolutionsLarge + 1;
-         return i;
+         f[60].innerWidth = 10;
+         f[60].innerHeight = 7;
+         f[60].solutions = maxSolutionsLarge + 1;
+         return 60;
      },
      "has 51 shortest solutions; at most 50"},
     {"a walk",
      [](std::vector<PuzzleFigures>& f) {
-         f[50].stepsPerIdea = 10.5;
+         f[50].forcedSteps = f[50].freeSteps + 1;
          return 50;
      },
      "is a walk"},
@@ -103,13 +201,19 @@ const Edit edits[] = {
          return 60;
      },
      "fills 130 inner cells with 1 idea(s)"},
-    {"a large board used in one corner",
+    {"a row no shortest solution flips",
      [](std::vector<PuzzleFigures>& f) {
-         const int i = findFrom(30, [](const PuzzleFigures& g) { return g.innerWidth >= 8; });
-         f[i].spanWidth = f[i].innerWidth / 2;
-         return i;
+         f[45].paddingRows = 1;
+         return 45;
      },
-     "leaves"},
+     "has padding: 1 row(s) and 0 column(s)"},
+    {"an idea missing from a block of ten",
+     [](std::vector<PuzzleFigures>& f) {
+         for (int i = 30; i < 40; ++i)
+             f[i].ideas &= ~ideaGap;
+         return 30;
+     },
+     "begins a block of ten (31-40) without gap in a row"},
     {"two ideas first shown together",
      [](std::vector<PuzzleFigures>& f) {
          f[3].ideas = ideaLargerColour | ideaGap;
@@ -118,8 +222,9 @@ const Edit edits[] = {
      "brings 2 new ideas at once"},
     {"a new idea shown with an old one",
      [](std::vector<PuzzleFigures>& f) {
-         const unsigned first = f[3].ideas;
-         const int i = findFrom(4, [first](const PuzzleFigures& g) { return (g.ideas & ~first) != 0; });
+         const int shown = findFrom(1, [](const PuzzleFigures& g) { return g.ideas != 0; });
+         const unsigned first = f[shown].ideas;
+         const int i = findFrom(shown + 1, [first](const PuzzleFigures& g) { return (g.ideas & ~first) != 0; });
          f[i].ideas |= first;
          return i;
      },
@@ -156,7 +261,8 @@ TEST(SetRules, EachBrokenRuleNamesThePuzzleAndTheRule)
         bool found = false;
         for (const std::string& m : messages(f))
             found = found || m.compare(0, expected.size(), expected) == 0;
-        EXPECT_TRUE(found) << "expected a line starting \"" << expected << "\"";
+        EXPECT_EQ(found, e.breaks) << (e.breaks ? "expected" : "did not expect") << " a line starting \"" << expected
+                                   << "\"";
     }
 }
 

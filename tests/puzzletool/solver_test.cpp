@@ -86,6 +86,35 @@ TEST(Solver, RandomSmallBoardsMatchBruteForce)
     }
 }
 
+// Without an inner cell no path changes anything and the game's verdict alone
+// decides: a board one row high is never solved, every other one already is.
+TEST(Solver, BoardsWithoutInnerCellsTakeTheGamesVerdict)
+{
+    struct Case {
+        int width;
+        int height;
+        bool solved;
+    };
+    for (const Case& c : {Case{5, 1, false}, Case{1, 1, false}, Case{5, 2, true}, Case{2, 4, true}, Case{1, 5, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        PuzzleRecord r{};
+        r.width = c.width;
+        r.height = c.height;
+        for (int x = 0; x < r.width; ++x)
+            for (int y = 0; y < r.height; ++y)
+                recordCell(r, x, y) = 2;
+        EXPECT_EQ(allRowsUniform(r), c.solved);
+        const SolveResult s = solvePuzzle(r);
+        EXPECT_TRUE(s.proven);
+        EXPECT_EQ(s.solved, c.solved);
+        if (s.solved) {
+            EXPECT_EQ(s.steps, 1);
+            EXPECT_TRUE(pathSolves(r, s.path));
+        }
+        EXPECT_EQ(countShortest(r, 1), 0); // nothing to tell apart
+    }
+}
+
 TEST(Solver, NodeBoundStopsTheSearchWithoutClaimingProof)
 {
     const PuzzleRecord r = board("+++++\n+X..+\n+...+\n+X..+\n+++++\n");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board_rules.h"
 #include "collection/puzzle_file.h"
 #include "puzzle_text.h"
 #include "tool_runner.h"
@@ -101,6 +102,12 @@ TEST(PuzzletoolReport, PrintsEveryOfferedPuzzleAndDrawsTheChart)
     char signature[8] = {};
     png.read(signature, 8);
     EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+
+    // --all: a line for every record; the rules are still the offered puzzles'.
+    const ToolRun all = runPuzzletool("report --all " + shipped);
+    EXPECT_EQ(all.status, 0) << all.output;
+    EXPECT_EQ(std::count(all.output.begin(), all.output.end(), '\n'), 1 + 200 + 1 + 1) << all.output;
+    EXPECT_NE(all.output.find("\n 200 "), std::string::npos);
 }
 
 TEST(PuzzletoolCheck, WrongSizeIsReported)
@@ -136,6 +143,85 @@ TEST(PuzzletoolShowAndSolve, PrintThePuzzleAndAShortestPath)
     EXPECT_EQ(none.output.find("puzzle 2: no path solves it"), 0u) << none.output;
 
     EXPECT_EQ(runPuzzletool("show " + path + " 201").status, 1);
+}
+
+// The moves are played back here the way the game's path editor takes them:
+// directions move the cursor from the corner, the first B starts the path on
+// its cell, each later move adds a cell, the last B commits.
+TEST(PuzzletoolMoves, WalkTheProvenPathFromTheCornerAndCommitIt)
+{
+    const PuzzleRecord detour = parsed("+++++\n+X..+\n+...+\n+X..+\n+++++\n", 5);
+    std::vector<PuzzleRecord> records = smallSet();
+    records[2] = detour;
+    const std::string path = writeFixture("moves.dat", records);
+    const ToolRun run = runPuzzletool("moves " + path + " 3");
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    std::istringstream lines(run.output);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "# puzzle 3: 5 steps, from the corner");
+    GridPoint cursor{0, 0};
+    std::vector<GridPoint> drawn;
+    int presses = 0;
+    bool committed = false;
+    while (std::getline(lines, line)) {
+        ASSERT_FALSE(committed) << "after the commit: " << line;
+        std::istringstream words(line);
+        std::string command, button;
+        words >> command;
+        if (command == "release")
+            continue;
+        ASSERT_EQ(command, "hold") << line;
+        words >> button;
+        EXPECT_EQ(line, "hold " + button + " 1"); // one frame, then a release
+        ++presses;
+        if (button == "B") {
+            committed = !drawn.empty();
+            if (drawn.empty())
+                drawn.push_back(cursor);
+            continue;
+        }
+        cursor.x += button == "RIGHT" ? 1 : button == "LEFT" ? -1 : 0;
+        cursor.y += button == "DOWN" ? 1 : button == "UP" ? -1 : 0;
+        if (!drawn.empty())
+            drawn.push_back(cursor);
+    }
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(drawn.size(), 5u);
+    EXPECT_TRUE(pathSolves(detour, drawn));
+
+    const std::string none = writeFixture("none.dat", std::vector<PuzzleRecord>(recordCount, parsed(unsolvableRows, 0)));
+    EXPECT_EQ(runPuzzletool("moves " + none + " 1").status, 1);
+}
+
+TEST(PuzzletoolScreenshots, TakesEveryPictureOnceAndRefusesAPlanThatCannotBePlayed)
+{
+    const std::string path = writeFixture("tour.dat", smallSet());
+    const ToolRun run = runPuzzletool("screenshots " + path + " 4 2 3");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("release 5\nshot screenshot-loading.png\nrelease 4\nshot screenshot-ready.png\n"), 0u);
+    for (const char* name : {"loading", "ready", "failed", "menu", "cursor", "pause", "path", "flip", "sweep", "welldone"}) {
+        const std::string shot = std::string("shot screenshot-") + name + ".png\n";
+        const size_t at = run.output.find(shot);
+        EXPECT_NE(at, std::string::npos) << name;
+        EXPECT_EQ(run.output.find(shot, at + 1), std::string::npos) << name << " twice";
+    }
+
+    struct Refused {
+        const char* numbers;
+        const char* message;
+    };
+    const Refused refused[] = {
+        {"4 4", "the failure is shown on a puzzle solved before puzzle 4"},
+        {"4 2 2", "puzzle 2 shows the failure with the solver's own path, so it cannot be in silver"},
+        {"4 0", "puzzle number \"0\": give 1..200"},
+    };
+    for (const Refused& r : refused) {
+        const ToolRun bad = runPuzzletool("screenshots " + path + " " + r.numbers);
+        EXPECT_NE(bad.status, 0) << r.numbers;
+        EXPECT_NE(bad.output.find(r.message), std::string::npos) << r.numbers << ": " << bad.output;
+    }
 }
 
 // The build keeps the offered set designed: the shipped text with puzzle

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstring>
 
+#include "child_report.h"
 #include "collection/puzzle_file.h"
 #include "shell/system.h"
 #include "puzzle_file_fixture.h"
@@ -36,12 +40,22 @@ const Fault faults[] = {
     {"a short write alone is carried on", Write, 1, shortWrite, 0, true},
     {"an interrupted write is retried", Write, 1, EINTR, 0, true},
     {"flushing the new file", Fsync, 1, EIO, 0, false},
+    {"an interrupted flush is retried", Fsync, 1, EINTR, 0, true},
     {"closing the new file", Close, 1, EIO, 0, false},
+    {"an interrupted close has closed the file", Close, 1, EINTR, 0, true},
     {"the rename", Rename, 1, EIO, 0, false},
+    {"an interrupted rename is retried", Rename, 1, EINTR, 0, true},
     {"opening the directory", Open, 2, EMFILE, 0, true},
     {"flushing the directory", Fsync, 2, EIO, 0, true},
+    {"an interrupted flush of the directory is retried", Fsync, 2, EINTR, 0, true},
     {"closing the directory", Close, 2, EIO, 0, true},
 };
+
+// What the one line names as the reason of a failed save.
+std::string reasonOf(const Fault& fault)
+{
+    return std::strerror(fault.error == shortWrite ? fault.laterError : fault.error);
+}
 
 // The calls the save made, and the one fault it meets.
 struct Injector {
@@ -172,17 +186,32 @@ TEST(SaveFaults, AFailingCallLeavesTheOldFileOrTheWholeNewOneAndNothingBeside)
         SCOPED_TRACE(fault.name);
         SaveScene scene;
         const int descriptors = openDescriptors();
+        PuzzleCollection& collection = scene.loaded->collection;
+        ::testing::internal::CaptureStderr();
         {
             FakeCalls fakes(&fault);
-            saveCollection(scene.loaded->collection);
+            saveCollection(collection);
             EXPECT_TRUE(injector.fired) << "the save never made that call";
         }
+        const std::string said = ::testing::internal::GetCapturedStderr();
         const Bytes now = readBytes(scene.path);
         EXPECT_TRUE(now == (fault.newInPlace ? scene.fresh : scene.old))
             << (now == scene.fresh ? "the new bytes" : now == scene.old ? "the old bytes" : "neither old nor new");
         EXPECT_EQ(scene.dir.entries(), std::vector<std::string>{"puzzles.dat"});
         EXPECT_EQ(openDescriptors(), descriptors);
-        EXPECT_TRUE(bytesOf(scene.loaded->collection) == scene.fresh) << "the records in memory stay as played";
+        EXPECT_TRUE(bytesOf(collection) == scene.fresh) << "the records in memory stay as played";
+
+        // A failure is told, in one line and in the menu; a save that holds is not.
+        EXPECT_EQ(said, fault.newInPlace ? "" : "delvaron: cannot save " + scene.path + ": " + reasonOf(fault) + "\n");
+        EXPECT_EQ(collection.lastSaveFailed, !fault.newInPlace);
+
+        // The next save that holds writes every solve and takes the notice away.
+        ::testing::internal::CaptureStderr();
+        saveCollection(collection);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(readBytes(scene.path) == scene.fresh);
+        EXPECT_FALSE(collection.lastSaveFailed);
+        EXPECT_EQ(scene.dir.entries(), std::vector<std::string>{"puzzles.dat"});
     }
 }
 
@@ -241,7 +270,7 @@ TEST(SaveFaults, RealFailuresOfTheFileSystemLeaveTheOldFile)
             if (!failure.inChild())
                 _exit(77);
             saveCollection(scene.loaded->collection);
-            _exit(0);
+            _exit(scene.loaded->collection.lastSaveFailed ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -250,8 +279,83 @@ TEST(SaveFaults, RealFailuresOfTheFileSystemLeaveTheOldFile)
             ADD_FAILURE() << "could not stage the failure on this machine";
             continue;
         }
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the failure was not told";
         EXPECT_TRUE(readBytes(scene.path) == scene.old);
         EXPECT_EQ(scene.dir.entries(), std::vector<std::string>{"puzzles.dat"});
+    }
+}
+
+namespace {
+
+// A file system of its own, small enough to fill or to make read-only, in a
+// mount namespace of a child so that nothing outlives the test. Returns what
+// went wrong, "" when all held, or "skip: …" when this machine cannot mount.
+struct SmallCard {
+    const char* name;
+    const char* reason;     // what the one line says
+    unsigned long spoil;    // remounted with these flags and options, the save fails
+    const char* spoilWith;
+    const char* mendWith;   // remounted writable with these, it holds again
+};
+
+// 320 KB hold the old file but not a second one beside it.
+const SmallCard smallCards[] = {
+    {"a full card", "No space left on device", 0, "size=320k", "size=2m"},
+    {"a card remounted read-only", "Read-only file system", MS_RDONLY, nullptr, nullptr},
+};
+
+std::string onSmallCard(const SmallCard& card, const std::string& dir)
+{
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || mount("delvaron-card", dir.c_str(), "tmpfs", 0, "size=2m") != 0)
+        return std::string("skip: cannot mount a file system here: ") + std::strerror(errno);
+    const std::string path = dir + "/puzzles.dat";
+    const Bytes old = noiseFile(23);
+    writeBytes(path, old);
+    const auto loaded = loadCollection(path);
+    PuzzleCollection& collection = loaded->collection;
+    collection.records[0].solved = 1;
+    collection.records[0].score = collection.records[0].record = 7;
+    collection.records[1].solved = 1;
+    const Bytes played = bytesOf(collection);
+    if (mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | card.spoil, card.spoilWith) != 0)
+        return std::string("cannot spoil the card: ") + std::strerror(errno);
+
+    ::testing::internal::CaptureStderr();
+    saveCollection(collection);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (said != "delvaron: cannot save " + path + ": " + card.reason + "\n")
+        return "the line was: " + said;
+    if (!collection.lastSaveFailed)
+        return "the menu was not told";
+    if (readBytes(path) != old || directoryNames(dir) != std::vector<std::string>{"puzzles.dat"})
+        return "the old file did not stay alone";
+
+    if (mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT, card.mendWith) != 0)
+        return std::string("cannot mend the card: ") + std::strerror(errno);
+    saveCollection(collection);
+    if (collection.lastSaveFailed || readBytes(path) != played)
+        return "the next save did not write every solve";
+    return "";
+}
+
+} // namespace
+
+TEST(SaveFaults, ASmallRealFileSystemFullOrReadOnlyIsToldAndTheNextSaveWritesEverySolve)
+{
+    for (const SmallCard& card : smallCards) {
+        SCOPED_TRACE(card.name);
+        ScratchDir dir;
+        const ChildReport child = reportFromChild([&](int fd) {
+            alarm(20);
+            const std::string message = onSmallCard(card, dir.path);
+            (void)!write(fd, message.data(), message.size());
+            return 0;
+        });
+        ASSERT_EQ(child.status, 0) << "the child did not finish";
+        const std::string& message = child.written;
+        if (message.rfind("skip:", 0) == 0)
+            GTEST_SKIP() << message;
+        EXPECT_EQ(message, "");
     }
 }

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -170,4 +173,69 @@ TEST(ReplayProgram, TabsAndCrlfLineEndsAreOrdinaryText)
     EXPECT_EQ(outcome.status, 0) << outcome.output;
     EXPECT_EQ(outcome.output, "the script ended after frame 13\n");
     std::remove(script.c_str());
+}
+
+namespace {
+
+// Shot names that would land outside the shot folder, or write through what
+// holds the name there: a script error with its line, status 2, nothing run.
+struct ShotOutside {
+    const char* name;
+    std::string (*shot)(const std::string& shots, const std::string& outside); // the name in the script
+    const char* says;
+};
+
+const ShotOutside shotsOutside[] = {
+    {"up a folder", [](const std::string&, const std::string&) { return std::string("../x.png"); },
+     "shot takes a plain file name, without a folder: '../x.png'"},
+    {"an absolute name",
+     [](const std::string&, const std::string& o) { return o + "/abs.png"; }, "shot takes a plain file name, without a folder"},
+    {"into a folder", [](const std::string&, const std::string&) { return std::string("sub/x.png"); },
+     "shot takes a plain file name, without a folder: 'sub/x.png'"},
+    {"a link to a file elsewhere",
+     [](const std::string& s, const std::string& o) {
+         writeFile(o + "/kept.png", "the player's");
+         symlink((o + "/kept.png").c_str(), (s + "/link.png").c_str());
+         return std::string("link.png");
+     },
+     "the screenshot "},
+    {"a link to nothing",
+     [](const std::string& s, const std::string& o) {
+         symlink((o + "/made.png").c_str(), (s + "/dangling.png").c_str());
+         return std::string("dangling.png");
+     },
+     "the screenshot "},
+};
+
+} // namespace
+
+TEST(ReplayProgram, AShotOutsideTheShotFolderIsAScriptErrorAndNothingRuns)
+{
+    for (const ShotOutside& c : shotsOutside) {
+        SCOPED_TRACE(c.name);
+        GameFolder folder;
+        const std::string shots = folder.dir + "/shots";
+        const std::string outside = folder.dir + "/outside";
+        mkdir(shots.c_str(), 0755);
+        mkdir(outside.c_str(), 0755);
+        mkdir((shots + "/sub").c_str(), 0755);
+        const std::string shot = c.shot(shots, outside);
+        const std::string script = folder.dir + "/shots.txt";
+        writeFile(script, "shot first.png\nrelease 9\nshot " + shot + "\n");
+
+        const Outcome outcome = runReplayProgram("-C " + folder.dir + " -o " + shots + " " + script);
+        EXPECT_EQ(outcome.status, 2) << outcome.output;
+        EXPECT_EQ(outcome.output.rfind("delvaron-replay: " + script + ":3: " + c.says, 0), 0u) << outcome.output;
+        EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << outcome.output;
+        EXPECT_FALSE(exists(shots + "/first.png")) << "nothing may run";
+        EXPECT_FALSE(exists(folder.dir + "/x.png"));
+        EXPECT_FALSE(exists(outside + "/abs.png"));
+        EXPECT_FALSE(exists(outside + "/made.png"));
+        EXPECT_FALSE(exists(shots + "/sub/x.png"));
+        if (exists(outside + "/kept.png")) {
+            std::ifstream kept(outside + "/kept.png");
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()),
+                      "the player's");
+        }
+    }
 }

@@ -141,47 +141,65 @@ TEST_F(Poll, ClosingTheWindowAsksTheGameToEndAndHoldsNoButton)
     EXPECT_FALSE(quitRequested());
 }
 
-// A key tapped between two polls: held in the frame after it, gone in the next.
-struct Tap {
+// Keys between polls, and the buttons held after each poll: every press has a
+// frame of its own, and so has every release that comes before another press.
+struct KeyEvent {
+    SDLKey key;
+    bool down;
+};
+constexpr KeyEvent spaceDown{SDLK_SPACE, true}, spaceUp{SDLK_SPACE, false};
+
+struct Burst {
     const char* name;
-    std::vector<bool> firstPoll;  // the key's events before the first poll (true: down)
-    std::vector<bool> secondPoll; // and before the second
-    bool heldAfterFirst;
-    bool heldAfterSecond;
-    bool heldAfterThird; // a poll with no events
+    std::vector<std::vector<KeyEvent>> polls; // the events before each poll; later polls have none
+    std::vector<std::vector<int>> held;       // after each poll
 };
 
-void PrintTo(const Tap& t, std::ostream* out)
+void PrintTo(const Burst& b, std::ostream* out)
 {
-    *out << t.name;
+    *out << b.name;
 }
 
-class KeyTap : public Poll, public ::testing::WithParamInterface<Tap> {};
+class KeyBurst : public Poll, public ::testing::WithParamInterface<Burst> {};
 
-TEST_P(KeyTap, IsSeenForOneFrame)
+TEST_P(KeyBurst, GivesEveryPressAndReleaseItsFrameInOrder)
 {
-    const Tap& t = GetParam();
-    for (bool down : t.firstPoll)
-        pushKey(SDLK_SPACE, down);
-    pollButtons();
-    EXPECT_EQ(buttons.b, t.heldAfterFirst);
-    for (bool down : t.secondPoll)
-        pushKey(SDLK_SPACE, down);
-    pollButtons();
-    EXPECT_EQ(buttons.b, t.heldAfterSecond);
-    pollButtons();
-    EXPECT_EQ(buttons.b, t.heldAfterThird);
+    const Burst& b = GetParam();
+    for (size_t poll = 0; poll < b.held.size(); ++poll) {
+        if (poll < b.polls.size())
+            for (const KeyEvent& e : b.polls[poll])
+                pushKey(e.key, e.down);
+        pollButtons();
+        EXPECT_EQ(held(), b.held[poll]) << "after poll " << poll + 1;
+    }
+    EXPECT_TRUE(queueIsEmpty());
 }
+
+const std::vector<int> none, b13{13}, y15{15}, right6{6}, down4{4};
 
 INSTANTIATE_TEST_SUITE_P(
-    Keyboard, KeyTap,
-    ::testing::Values(Tap{"tap", {true, false}, {}, true, false, false},
-                      Tap{"tap_then_press_again_in_the_same_frame", {true, false, true}, {}, true, true, true},
-                      Tap{"tap_then_press_in_the_next_frame", {true, false}, {true}, true, true, true},
-                      Tap{"tap_then_tap_in_the_next_frame", {true, false}, {true, false}, true, true, false},
-                      Tap{"press_then_release_in_the_next_frame", {true}, {false}, true, false, false},
-                      Tap{"held_key_released_and_pressed_again", {true}, {false, true}, true, true, true}),
-    [](const ::testing::TestParamInfo<Tap>& info) { return std::string(info.param.name); });
+    Keyboard, KeyBurst,
+    ::testing::Values(
+        Burst{"tap", {{spaceDown, spaceUp}}, {b13, none, none}},
+        Burst{"tap_then_press_again_in_the_same_frame", {{spaceDown, spaceUp, spaceDown}}, {b13, none, b13, b13}},
+        Burst{"tap_then_press_in_the_next_frame", {{spaceDown, spaceUp}, {spaceDown}}, {b13, none, b13, b13}},
+        Burst{"tap_then_tap_in_the_next_frame", {{spaceDown, spaceUp}, {spaceDown, spaceUp}}, {b13, none, b13, none}},
+        Burst{"press_then_release_in_the_next_frame", {{spaceDown}, {spaceUp}}, {b13, none, none}},
+        Burst{"held_key_released_and_pressed_again", {{spaceDown}, {spaceUp, spaceDown}}, {b13, none, b13, b13}},
+        Burst{"three_taps_in_one_frame",
+              {{spaceDown, spaceUp, spaceDown, spaceUp, spaceDown, spaceUp}},
+              {b13, none, b13, none, b13, none, none}},
+        Burst{"taps_of_two_keys_in_one_frame_in_their_order",
+              {{{SDLK_RIGHT, true}, {SDLK_RIGHT, false}, {SDLK_DOWN, true}, {SDLK_DOWN, false}}},
+              {right6, none, down4, none}},
+        Burst{"two_keys_pressed_together_are_held_together",
+              {{spaceDown, {SDLK_y, true}, spaceUp, {SDLK_y, false}}}, {{13, 15}, none, none}},
+        Burst{"a_key_pressed_while_another_is_let_go_goes_on_at_once",
+              {{spaceDown}, {{SDLK_y, true}, spaceUp}}, {b13, y15, y15}},
+        Burst{"a_button_of_two_keys_is_held_until_both_are_up",
+              {{spaceDown}, {{SDLK_b, true}, spaceUp}, {{SDLK_b, false}}}, {b13, b13, none, none}},
+        Burst{"a_repeated_press_of_a_held_key_changes_nothing", {{spaceDown, spaceDown}, {spaceUp}}, {b13, none}}),
+    [](const ::testing::TestParamInfo<Burst>& info) { return std::string(info.param.name); });
 
 TEST_F(Poll, JoystickTapsKeepTheConsolesRuleWhileAKeyTapIsHeld)
 {
@@ -278,7 +296,9 @@ TEST_F(Poll, APadsLeftStickHoldsDirectionsPastAThirdAndLetsGoWithinAQuarter)
     };
     const Step steps[] = {
         {0, -12000, {2}}, {0, -9000, {2}},  {0, -7000, {}},   {0, 9000, {}},     {0, 32767, {6}},
-        {1, -32768, {0, 6}}, {0, 0, {0}},   {1, 30000, {4}},  {1, 0, {}},        {2, 32767, {}},
+        {1, -32768, {0, 6}}, {0, 0, {0}},
+        {1, 30000, {}}, {1, 30000, {4}}, // from up to down: up is let go for a frame first
+        {1, 0, {}},        {2, 32767, {}},
         {3, -32768, {}},  {4, 32767, {}},   {5, 32767, {}},
     };
     for (const Step& step : steps) {
@@ -355,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Key{SDLK_RIGHT, 6}, Key{SDLK_KP6, 6}, Key{SDLK_KP9, 7}, Key{SDLK_RETURN, 8},
                       Key{SDLK_KP_ENTER, 8}, Key{SDLK_ESCAPE, 8}, Key{SDLK_TAB, 9}, Key{SDLK_l, 10}, Key{SDLK_r, 11},
                       Key{SDLK_a, 12}, Key{SDLK_SPACE, 13}, Key{SDLK_b, 13}, Key{SDLK_LCTRL, 13},
-                      Key{SDLK_x, 14}, Key{SDLK_q, 14}, Key{SDLK_y, 15}, Key{SDLK_BACKSPACE, 15},
+                      Key{SDLK_x, 14}, Key{SDLK_q, 14}, Key{SDLK_y, 15}, Key{SDLK_BACKSPACE, -1},
                       Key{SDLK_EQUALS, 16}, Key{SDLK_KP_PLUS, 16}, Key{SDLK_MINUS, 17},
                       Key{SDLK_KP_MINUS, 17}, Key{SDLK_KP5, 18}, Key{SDLK_w, -1}, Key{SDLK_RCTRL, -1},
                       Key{SDLK_KP0, -1}, Key{SDLK_F1, -1}),

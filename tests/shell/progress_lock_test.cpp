@@ -11,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -20,6 +22,7 @@
 
 #include "emulator.h"
 #include "game_folder.h"
+#include "shell/progress_lock.h"
 #include "run_game.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +33,7 @@ namespace {
 pid_t startGame(const std::string& dir)
 {
     // Made before the fork: the child only sets up its files and executes.
-    const std::vector<std::string> argv = emulatedArgv({DELVARON_GAME_DIR "/delvaron"});
+    const std::vector<std::string> argv = emulatedArgv({dir + "/delvaron"});
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -90,6 +93,8 @@ TEST(SecondGame, IsTurnedAwayInOneLineWhileTheFirstRunsAndStartsOnceItIsGone)
     const GameFolder firstFolder, otherFolder;
     const std::string& dir = firstFolder.dir;
     const std::string& other = otherFolder.dir;
+    firstFolder.game(); // each runs its own game, which plays its own folder
+    otherFolder.game();
     fs::remove(other + "/puzzles.dat");
     fs::create_symlink(dir + "/puzzles.dat", other + "/puzzles.dat");
     const std::string before = readWhole(dir + "/puzzles.dat");
@@ -105,7 +110,7 @@ TEST(SecondGame, IsTurnedAwayInOneLineWhileTheFirstRunsAndStartsOnceItIsGone)
         "delvaron: another game is already running on the progress in " + realPath(dir) + "\n";
     for (const std::string& where : {dir, other}) {
         SCOPED_TRACE(where == dir ? "the same folder" : "a folder linked to it");
-        const GameRun second = runIn(where, {DELVARON_GAME_DIR "/delvaron"}, 30);
+        const GameRun second = runIn(where, {where + "/delvaron"}, 30);
         EXPECT_TRUE(second.exited && second.status == 1) << describe(second);
         EXPECT_EQ(second.err, refusal) << describe(second);
         const GameRun replay = runIn(where, {DELVARON_REPLAY, "-"}, 30);
@@ -120,4 +125,121 @@ TEST(SecondGame, IsTurnedAwayInOneLineWhileTheFirstRunsAndStartsOnceItIsGone)
     EXPECT_TRUE(again.exited && again.status == 0) << describe(again);
     EXPECT_TRUE(again.err.empty()) << describe(again);
     EXPECT_EQ(readWhole(dir + "/puzzles.dat"), before);
+}
+
+namespace {
+
+// Where flock is not to be had, the lock file guards: as an ordinary user in a
+// folder that can be written but not read (mode 0300), and where the file
+// system refuses flock itself (ENOLCK, through the seam).
+struct NoFlockCase {
+    const char* name;
+    bool writeOnlyFolder;
+    bool flockRefused;
+};
+
+const NoFlockCase noFlockCases[] = {
+    {"a folder that can be written but not listed", true, false},
+    {"a file system without flock", false, true},
+};
+
+int refusedFlock(int, int)
+{
+    errno = ENOLCK;
+    return -1;
+}
+
+// One game's start in a child: the lock, then "ready" on `ready`, then it
+// waits until killed, or ends at once (`stay` false). Its standard error goes
+// to `errPath`.
+pid_t lockInChild(const NoFlockCase& c, const std::string& dir, const std::string& errPath, int ready, bool stay)
+{
+    const pid_t child = fork();
+    if (child != 0)
+        return child;
+    alarm(30);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (err < 0)
+        _exit(120);
+    dup2(err, 2);
+    if (c.writeOnlyFolder && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        _exit(121);
+    if (c.flockRefused)
+        progressFlock = refusedFlock;
+    lockProgressFolder(dir.c_str());
+    (void)!write(ready, "r", 1);
+    if (stay)
+        pause();
+    _exit(0); // through _exit: the lock file stays, as after a crash
+}
+
+int waitFor(pid_t child)
+{
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+TEST(SecondGame, WithoutFlockALockFileTurnsTheSecondAwayAndIsTakenOverOnceTheFirstIsGone)
+{
+    for (const NoFlockCase& c : noFlockCases) {
+        SCOPED_TRACE(c.name);
+        const GameFolder folder;
+        const std::string& dir = folder.dir;
+        const std::string err = dir + "-stderr";
+        if (c.writeOnlyFolder) {
+            // Root reads any folder: the game runs as an ordinary user.
+            ASSERT_TRUE(geteuid() != 0 || chown(dir.c_str(), 65534, 65534) == 0);
+            ASSERT_EQ(chmod(dir.c_str(), 0300), 0);
+        }
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        char r;
+
+        Running first{lockInChild(c, dir, err + "1", ready[1], true)};
+        ASSERT_EQ(read(ready[0], &r, 1), 1);
+        EXPECT_EQ(readWhole(err + "1"), "");
+        EXPECT_EQ(readWhole(dir + "/puzzles.dat.lock"), std::to_string(first.pid) + "\n");
+
+        const pid_t second = lockInChild(c, dir, err + "2", ready[1], false);
+        EXPECT_EQ(waitFor(second), 1);
+        EXPECT_EQ(readWhole(err + "2"),
+                  "delvaron: another game is already running on the progress in " + realPath(dir) + "\n");
+
+        // Killed: its number names no process now, and the next game takes over.
+        first.stop();
+        const pid_t third = lockInChild(c, dir, err + "3", ready[1], false);
+        EXPECT_EQ(waitFor(third), 0);
+        EXPECT_EQ(readWhole(err + "3"), "");
+        EXPECT_EQ(readWhole(dir + "/puzzles.dat.lock"), std::to_string(third) + "\n");
+
+        close(ready[0]);
+        close(ready[1]);
+        chmod(dir.c_str(), 0755);
+        for (const char* n : {"1", "2", "3"})
+            std::remove((err + n).c_str());
+    }
+}
+
+// Neither guard: one line, and the game plays on.
+TEST(SecondGame, WhenNeitherGuardCanBeHadOneLineSaysSoAndTheGameGoesOn)
+{
+    const GameFolder folder;
+    const std::string& dir = folder.dir;
+    const std::string err = dir + "-stderr";
+    ASSERT_TRUE(geteuid() != 0 || chown(dir.c_str(), 65534, 65534) == 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0500), 0); // read-only for its owner: no lock file either
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const NoFlockCase readOnlyWithoutFlock = {"a read-only folder without flock", true, true};
+    const pid_t game = lockInChild(readOnlyWithoutFlock, dir, err, ready[1], false);
+    EXPECT_EQ(waitFor(game), 0);
+    EXPECT_EQ(readWhole(err), "delvaron: cannot keep a second game off the progress in " + realPath(dir)
+                                  + " (No locks available; the lock file: Permission denied); playing unguarded\n");
+    close(ready[0]);
+    close(ready[1]);
+    chmod(dir.c_str(), 0755);
+    std::remove(err.c_str());
 }

@@ -103,6 +103,22 @@ void withoutDisplay(const char* videoDriver)
     std::exit(0);
 }
 
+// Started as a script's background job is, with SIGINT ignored: it stays so.
+[[noreturn]] void startWithSigintIgnored()
+{
+    alarm(20);
+    std::signal(SIGINT, SIG_IGN);
+    initSystem();
+    std::raise(SIGINT);
+    CHILD_CHECK(!quitRequested());
+    struct sigaction now {};
+    CHILD_CHECK(sigaction(SIGINT, nullptr, &now) == 0 && now.sa_handler == SIG_IGN);
+    std::raise(SIGTERM); // SIGTERM is still the game's
+    CHILD_CHECK(quitRequested());
+    Mix_CloseAudio();
+    std::exit(0);
+}
+
 [[noreturn]] void startWithoutDisplay(const char* videoDriver)
 {
     withoutDisplay(videoDriver);
@@ -165,6 +181,11 @@ TEST_F(StartupDeathTest, FullScreenHidesThePointerAndTheWindowShowsIt)
 TEST_F(StartupDeathTest, ASecondSigtermBeforeAFrameEndEndsTheGameAtOnce)
 {
     EXPECT_EXIT(terminateTwice(), ::testing::KilledBySignal(SIGTERM), "");
+}
+
+TEST_F(StartupDeathTest, AnInheritedIgnoredSigintStaysIgnored)
+{
+    EXPECT_EXIT(startWithSigintIgnored(), ::testing::ExitedWithCode(0), "^$");
 }
 
 TEST_F(StartupDeathTest, WithoutADisplayOrAVideoDriverInitSystemSaysSoAndExitsWith1)

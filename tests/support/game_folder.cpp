@@ -41,6 +41,22 @@ GameFolder::GameFolder(Data data)
     out << in.rdbuf();
 }
 
+std::string GameFolder::game() const
+{
+    // The game plays the folder its executable lies in: a second name of the
+    // built one here, or a copy where the file system has no second names.
+    const std::string built = std::string(DELVARON_GAME_DIR) + "/delvaron";
+    const std::string here = dir + "/delvaron";
+    EXPECT_TRUE(exists(built)) << "the game is not built at " << built;
+    if (!exists(here)) {
+        std::error_code noLink;
+        std::filesystem::create_hard_link(built, here, noLink);
+        if (noLink)
+            std::filesystem::copy_file(built, here);
+    }
+    return here;
+}
+
 GameFolder::~GameFolder()
 {
     // A linked data/ goes as a link: what it leads to stays.

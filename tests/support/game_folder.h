@@ -20,6 +20,8 @@ struct GameFolder {
     GameFolder(const GameFolder&) = delete;
     GameFolder& operator=(const GameFolder&) = delete;
 
+    // The built game, put into the folder (it plays the folder it lies in); its path.
+    std::string game() const;
     std::vector<unsigned char> bytes() const; // the puzzle file as it is now
     PuzzleRecord record(int index) const;     // one record of it
 };

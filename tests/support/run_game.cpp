@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ void writeWhole(const std::string& path, const std::string& bytes)
         throw std::runtime_error("cannot write " + path);
 }
 
-GameRun runIn(const std::string& dir, const std::vector<std::string>& argv, int seconds)
+GameRun runIn(const std::string& dir, const std::vector<std::string>& argv, int seconds, long memoryLimit)
 {
     const std::string outPath = dir + "/.stdout";
     const std::string errPath = dir + "/.stderr";
@@ -56,6 +57,9 @@ GameRun runIn(const std::string& dir, const std::vector<std::string>& argv, int 
         for (const std::string& a : full)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
+        const rlimit limit = {static_cast<rlim_t>(memoryLimit), static_cast<rlim_t>(memoryLimit)};
+        if (memoryLimit > 0 && setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(122);
         execv(args[0], args.data());
         _exit(121);
     }

@@ -13,8 +13,9 @@ struct GameRun {
     std::string err;       // standard error
 };
 
-// Runs `argv` with `dir` as working directory; stopped after `seconds`.
-GameRun runIn(const std::string& dir, const std::vector<std::string>& argv, int seconds);
+// Runs `argv` with `dir` as working directory; stopped after `seconds`; with
+// `memoryLimit` bytes of address space when it is not 0 (as `ulimit -v` sets).
+GameRun runIn(const std::string& dir, const std::vector<std::string>& argv, int seconds, long memoryLimit = 0);
 
 // How a run ended, for failure messages.
 std::string describe(const GameRun& run);

@@ -123,6 +123,7 @@ void pushButton(int number, bool down)
 
 void releaseAllButtons()
 {
+    letGoOfDesktopControls();
     for (int n = 0; n < buttonCount; ++n)
         pushButton(n, false);
     pollButtons();

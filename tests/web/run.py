@@ -407,14 +407,19 @@ def answers_keys(page):
     return moved
 
 
-def solve_first(page, path, press=press_key):
-    """From the menu with puzzle 2 selected (puzzle 1 solved): puzzle 1 again, solved."""
-    press(page, "LEFT")
-    wait_frames(page, 25)
+def play_selected(page, path, press=press_key):
+    """From the menu: the selected puzzle played along `path`."""
     press(page, "B")
     wait_frames(page, 10)
     for m in moves(path):
         press(page, m)
+
+
+def solve_first(page, path, press=press_key):
+    """From the menu with puzzle 2 selected (puzzle 1 solved): puzzle 1 again, solved."""
+    press(page, "LEFT")
+    wait_frames(page, 25)
+    play_selected(page, path, press)
 
 
 def storage_tests(page, server, path, second, menu_rgb, reload_rgb):
@@ -442,10 +447,7 @@ def storage_tests(page, server, path, second, menu_rgb, reload_rgb):
         page.wait_for("(Module.frame || 0) >= 12", 60, "the loading screen at another address")
         press_key(page, "START")
         wait_frames(page, 40)
-        press_key(page, "B")
-        wait_frames(page, 10)
-        for m in moves(path):
-            press_key(page, m)
+        play_selected(page, path)
         page.wait_for("!document.getElementById('notice').hidden", 60, "the notice of a refused write")
         check("a write refused by the quota is told: %r" % notice(page),
               "refused" in notice(page) and saves(page) == 0)
@@ -454,10 +456,7 @@ def storage_tests(page, server, path, second, menu_rgb, reload_rgb):
         page.call("Storage.overrideQuotaForOrigin", origin=other_origin)
     press_key(page, "RIGHT")
     wait_frames(page, 25)
-    press_key(page, "B")
-    wait_frames(page, 10)
-    for m in moves(second):
-        press_key(page, m)
+    play_selected(page, second)
     page.wait_for("+(document.body.dataset.saved || 0) > 0", 30, "the next save, with room for it")
     check("the next save that succeeds stores the refused solve too",
           solved_flags(stored(page)) == [1, 1, 0] and not notice(page))

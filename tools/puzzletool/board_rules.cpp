@@ -1,30 +1,12 @@
 #include "board_rules.h"
 
-namespace {
+#include "play/rules.h"
 
-bool rowUniform(const PuzzleRecord& record, const int32_t* flipped, int y)
+bool allRowsUniform(const PuzzleRecord& record)
 {
-    const int width = recordWidth(record);
-    for (int x = 2; x <= width - 2; ++x) {
-        if (flipped[maxBoardHeight * x + y] != flipped[maxBoardHeight * 1 + y])
-            return false;
-    }
-    return true;
+    return everyInnerRowUniform(recordWidth(record), recordHeight(record),
+                                [&record](int x, int y) { return recordCell(record, x, y); });
 }
-
-bool rowsUniform(const PuzzleRecord& record, const int32_t* cells)
-{
-    const int height = recordHeight(record);
-    for (int y = 1; y <= height - 2; ++y) {
-        if (!rowUniform(record, cells, y))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-bool allRowsUniform(const PuzzleRecord& record) { return rowsUniform(record, record.cells); }
 
 bool isDrawablePath(const PuzzleRecord& record, const std::vector<GridPoint>& path)
 {
@@ -54,13 +36,8 @@ bool pathSolves(const PuzzleRecord& record, const std::vector<GridPoint>& path)
 {
     if (!isDrawablePath(record, path))
         return false;
-    int32_t cells[maxBoardWidth * maxBoardHeight];
-    for (int i = 0; i < maxBoardWidth * maxBoardHeight; ++i)
-        cells[i] = record.cells[i];
-    for (GridPoint p : path) {
-        int32_t& c = cells[maxBoardHeight * p.x + p.y];
-        if (c == 0 || c == 1)
-            c = 1 - c;
-    }
-    return rowsUniform(record, cells);
+    PuzzleRecord after = record;
+    for (GridPoint p : path)
+        recordCell(after, p.x, p.y) = flippedColour(recordCell(after, p.x, p.y));
+    return allRowsUniform(after);
 }

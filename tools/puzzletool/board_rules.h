@@ -1,16 +1,10 @@
 #pragma once
-// The rule that decides a puzzle, in the form the tool needs it: does a path,
-// committed on a record's board, leave every inner row of one colour?
+// The game's rules (play/rules.h) applied to a record's board, the form the
+// tool needs them in: does a path, committed on it, solve the puzzle?
 #include <vector>
 
 #include "collection/puzzle_record.h"
-
-struct GridPoint {
-    int x;
-    int y;
-};
-
-inline bool operator==(GridPoint a, GridPoint b) { return a.x == b.x && a.y == b.y; }
+#include "grid_point.h"
 
 // Whether (x, y) lies on the frame ring of a width x height board.
 inline bool onFrameRing(int width, int height, int x, int y)
@@ -18,7 +12,8 @@ inline bool onFrameRing(int width, int height, int x, int y)
     return x == 0 || y == 0 || x == width - 1 || y == height - 1;
 }
 
-// Whether every inner row of the record's board is already of one colour.
+// Whether the record's board is solved as it stands: every inner row already
+// of one colour (so never on a board one row high, which has none).
 bool allRowsUniform(const PuzzleRecord& record);
 
 // Whether `path` is a walk the path editor could draw: every cell on the board,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "board_rules.h"
@@ -10,18 +11,21 @@
 
 namespace {
 
-// The number the set is ordered by, from what a player meets on the way to
-// the par (docs/puzzles.md says why each term is there): every idea the
-// puzzle forces is a thing to see; every trap is a colouring that looks right
-// at a glance and cannot be drawn in par steps; the proof's search nodes per
-// step are the wrong turns the board offers the path; and a longer path on a
-// larger board is more to read and to draw without a slip.
+// The number the set is ordered by, from what the player must decide
+// (docs/puzzles.md works it through): the decisions along the shortest
+// solution that asks fewest, each free step weighing the log of the moves
+// that look right there; the traps, colourings that look right at a glance
+// and cannot be drawn in par; the dead ends that look right on the way; and
+// the ideas, which weigh more the more of them must be combined. The path's
+// length and the board's size are small terms: more to read, not more to decide.
 double difficultyScore(const PuzzleFigures& f)
 {
-    double score = 1.5 * ideaTotal(f.ideas);
-    score += std::log2(1.0 + f.traps);
-    score += std::log2(1.0 + static_cast<double>(f.nodes) / std::max(1, f.par));
-    score += f.par / 6.0 + innerArea(f) / 40.0;
+    const int ideas = ideaTotal(f.ideas);
+    double score = f.decisionBits;
+    score += 1.5 * std::log2(1.0 + f.traps);
+    score += std::log2(1.0 + f.deadEnds);
+    score += ideas + 0.25 * ideas * (ideas - 1);
+    score += f.par / 10.0 + innerArea(f) / 50.0;
     return score;
 }
 
@@ -99,6 +103,171 @@ std::string shapeKey(const bool cells[maxBoardWidth][maxBoardHeight], int& spanW
     return best;
 }
 
+
+// The decisions a player meets along the shortest solutions. At each step
+// the player stands at the head of a path that some shortest solution
+// begins with, and looks at the cells next to it. A move "looks right" when
+// nothing seen at a glance rules it out: its row's cells on the path stay of
+// one colour, and the tiles still needed, counted row by row (the rest of
+// a row's chosen colour, or the smaller colour of a row not yet entered),
+// still fit within par. A step with one such move is forced; with more, the
+// player must decide, and every move that looks right but begins no shortest
+// solution is a dead end near par.
+struct DecisionWalk {
+    const PuzzleRecord& record;
+    int width;
+    int height;
+    int par;
+    std::vector<std::vector<GridPoint>> solutions; // both directions of each
+    int classSize[maxBoardHeight][2] = {};         // per row: black, white cells
+
+    DecisionWalk(const PuzzleRecord& r, int p) : record(r), width(recordWidth(r)), height(recordHeight(r)), par(p)
+    {
+        for (int y = 1; y <= height - 2; ++y)
+            for (int x = 1; x <= width - 2; ++x)
+                ++classSize[y][recordCell(record, x, y) == 0 ? 0 : 1];
+    }
+
+    // Whether `next` looks right after `prefix`.
+    bool looksRight(const std::vector<GridPoint>& prefix, size_t length, GridPoint next) const
+    {
+        int touched[maxBoardHeight][2] = {};
+        for (size_t i = 0; i < length; ++i) {
+            const GridPoint c = prefix[i];
+            if (c == next)
+                return false;
+            if (!onFrameRing(width, height, c.x, c.y))
+                ++touched[c.y][recordCell(record, c.x, c.y) == 0 ? 0 : 1];
+        }
+        if (!onFrameRing(width, height, next.x, next.y))
+            ++touched[next.y][recordCell(record, next.x, next.y) == 0 ? 0 : 1];
+        int needed = 0;
+        for (int y = 1; y <= height - 2; ++y) {
+            if (touched[y][0] > 0 && touched[y][1] > 0)
+                return false;
+            if (touched[y][0] > 0)
+                needed += classSize[y][0] - touched[y][0];
+            else if (touched[y][1] > 0)
+                needed += classSize[y][1] - touched[y][1];
+            else if (classSize[y][0] > 0 && classSize[y][1] > 0)
+                needed += std::min(classSize[y][0], classSize[y][1]);
+        }
+        return static_cast<int>(length) + 1 + needed <= par;
+    }
+
+    // Whether some shortest solution begins with prefix[0..length) + next.
+    bool alive(const std::vector<GridPoint>& prefix, size_t length, GridPoint next) const
+    {
+        for (const std::vector<GridPoint>& s : solutions) {
+            if (s.size() <= length || !(s[length] == next))
+                continue;
+            if (std::equal(prefix.begin(), prefix.begin() + static_cast<long>(length), s.begin()))
+                return true;
+        }
+        return false;
+    }
+
+    // Fills the decision figures from the solution that asks fewest.
+    void measure(PuzzleFigures& f) const
+    {
+        bool first = true;
+        for (const std::vector<GridPoint>& s : solutions) {
+            int freeSteps = 0;
+            int forced = 0;
+            double bits = 0;
+            std::set<std::pair<int, int>> dead;
+            for (size_t length = 1; length < s.size(); ++length) {
+                const GridPoint head = s[length - 1];
+                int options = 0;
+                const int dx[4] = {0, -1, 0, 1};
+                const int dy[4] = {-1, 0, 1, 0};
+                for (int d = 0; d < 4; ++d) {
+                    const GridPoint n{head.x + dx[d], head.y + dy[d]};
+                    if (n.x < 0 || n.y < 0 || n.x >= width || n.y >= height || !looksRight(s, length, n))
+                        continue;
+                    ++options;
+                    if (!alive(s, length, n))
+                        dead.insert({n.x, n.y});
+                }
+                if (options > 1) {
+                    ++freeSteps;
+                    bits += std::log2(static_cast<double>(options));
+                } else {
+                    ++forced;
+                }
+            }
+            if (first || bits < f.decisionBits) {
+                first = false;
+                f.decisionBits = bits;
+                f.freeSteps = freeSteps;
+                f.forcedSteps = forced;
+                f.deadEnds = static_cast<int>(dead.size());
+            }
+        }
+    }
+};
+
+// Rows and columns the shortest solutions leave alone. A finished row
+// between flipped rows is the point of a frame detour, not padding, and
+// on such a board every column holds a tile of it the path must avoid.
+void measurePadding(const PuzzleRecord& record, const bool flipped[maxBoardWidth][maxBoardHeight], PuzzleFigures& f)
+{
+    const int width = recordWidth(record);
+    const int height = recordHeight(record);
+    bool rowFlipped[maxBoardHeight] = {};
+    bool columnFlipped[maxBoardWidth] = {};
+    for (int x = 1; x <= width - 2; ++x)
+        for (int y = 1; y <= height - 2; ++y)
+            if (flipped[x][y])
+                rowFlipped[y] = columnFlipped[x] = true;
+    int firstRow = height;
+    int lastRow = -1;
+    for (int y = 1; y <= height - 2; ++y)
+        if (rowFlipped[y]) {
+            firstRow = std::min(firstRow, y);
+            lastRow = std::max(lastRow, y);
+        }
+    for (int y = 1; y <= height - 2; ++y) {
+        if (rowFlipped[y])
+            continue;
+        bool finished = true;
+        for (int x = 2; x <= width - 2; ++x)
+            finished = finished && recordCell(record, x, y) == recordCell(record, 1, y);
+        if (finished && y > firstRow && y < lastRow)
+            f.crossesFinishedRow = true;
+        else
+            ++f.paddingRows;
+    }
+    if (!f.crossesFinishedRow)
+        for (int x = 1; x <= width - 2; ++x)
+            f.paddingColumns += columnFlipped[x] ? 0 : 1;
+}
+
+// The board turned by `view` (bit 0 left-right, bit 1 top-bottom, bit 2 colours).
+std::vector<std::string> viewed(const std::vector<std::string>& b, int view)
+{
+    std::vector<std::string> out = b;
+    const size_t h = b.size();
+    for (size_t y = 0; y < h; ++y) {
+        const size_t w = b[y].size();
+        for (size_t x = 0; x < w; ++x) {
+            char c = b[view & 2 ? h - 1 - y : y][view & 1 ? w - 1 - x : x];
+            if (view & 4)
+                c = c == 'X' ? '.' : 'X';
+            out[y][x] = c;
+        }
+    }
+    return out;
+}
+
+bool sameUpToViews(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    for (int view = 0; view < 8; ++view)
+        if (viewed(a, view) == b)
+            return true;
+    return false;
+}
+
 } // namespace
 
 const char* ideaName(unsigned bit)
@@ -154,6 +323,13 @@ PuzzleFigures measurePuzzle(const PuzzleRecord& record, long long maxNodes, long
     bool flipped[maxBoardWidth][maxBoardHeight] = {};
     const int height = recordHeight(record);
     const int width = recordWidth(record);
+    for (int y = 1; y <= height - 2; ++y) {
+        std::string row;
+        for (int x = 1; x <= width - 2; ++x)
+            row += recordCell(record, x, y) == 0 ? 'X' : '.';
+        f.inner.push_back(row);
+    }
+    DecisionWalk decisions(record, r.steps);
     const Enumeration e = enumerateShortestPaths(record, r.steps, maxNodes, countCap, [&](const ShortestPath& p) {
         int majority = 0;
         for (int y = 1; y <= height - 2; ++y) {
@@ -179,6 +355,8 @@ PuzzleFigures measurePuzzle(const PuzzleRecord& record, long long maxNodes, long
         }
         if (p.path.size() >= 3 && (sameX || sameY))
             f.straight = true;
+        decisions.solutions.push_back(p.path);
+        decisions.solutions.emplace_back(p.path.rbegin(), p.path.rend());
     });
     f.proven = true;
     f.solutions = e.count;
@@ -191,7 +369,9 @@ PuzzleFigures measurePuzzle(const PuzzleRecord& record, long long maxNodes, long
     f.solvingChoices = static_cast<int>(solving.size());
     f.traps = e.complete ? f.plausibleChoices - f.solvingChoices : 0;
     f.shape = shapeKey(flipped, f.spanWidth, f.spanHeight);
-    f.stepsPerIdea = static_cast<double>(f.par) / (1 + ideaTotal(f.ideas));
+    if (e.complete)
+        decisions.measure(f);
+    measurePadding(record, flipped, f);
     f.difficulty = difficultyScore(f);
     return f;
 }
@@ -211,4 +391,36 @@ bool nearDuplicates(const PuzzleFigures& a, const PuzzleFigures& b)
     return a.ideas == b.ideas && a.shape == b.shape;
 }
 
-bool isWalk(const PuzzleFigures& f) { return f.stepsPerIdea > 10.0; }
+bool isWalk(const PuzzleFigures& f) { return f.par >= walkMinPar && f.forcedSteps > f.freeSteps; }
+
+bool boardsRepeat(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    const std::vector<std::string>& small = a.size() * a[0].size() <= b.size() * b[0].size() ? a : b;
+    const std::vector<std::string>& large = &small == &a ? b : a;
+    const size_t sw = small[0].size();
+    const size_t sh = small.size();
+    const size_t lw = large[0].size();
+    const size_t lh = large.size();
+    if (sw == lw && sh == lh)
+        return sameUpToViews(small, large);
+    if (sw == lw && sh + 1 == lh) {
+        for (size_t spare = 0; spare < lh; ++spare) {
+            std::vector<std::string> cut = large;
+            cut.erase(cut.begin() + static_cast<long>(spare));
+            if (sameUpToViews(small, cut))
+                return true;
+        }
+    }
+    if (sh == lh && sw + 1 == lw) {
+        for (size_t spare = 0; spare < lw; ++spare) {
+            std::vector<std::string> cut = large;
+            for (std::string& row : cut)
+                row.erase(spare, 1);
+            if (sameUpToViews(small, cut))
+                return true;
+        }
+    }
+    return false;
+}

@@ -3,6 +3,7 @@
 // exact solver over every shortest solution, and the one difficulty number
 // the puzzle set is ordered by. docs/puzzles.md explains each figure.
 #include <string>
+#include <vector>
 
 #include "collection/puzzle_record.h"
 
@@ -45,7 +46,15 @@ struct PuzzleFigures {
     std::string shape;         // the cells the shortest solutions flip, up to place and mirroring
     int spanWidth = 0;         // columns and rows from the first to the last flipped cell
     int spanHeight = 0;
-    double stepsPerIdea = 0;   // the walk: par / (1 + ideas)
+    // The decisions along the shortest solution that asks fewest (docs/puzzles.md):
+    int freeSteps = 0;         // steps with more than one move that still looks right
+    int forcedSteps = 0;       // steps with exactly one such move
+    double decisionBits = 0;   // sum over the steps of log2(moves that look right)
+    int deadEnds = 0;          // cells that look right at some step and lead to no par path
+    int paddingRows = 0;       // rows none of whose tiles any shortest solution flips,
+    int paddingColumns = 0;    // not counting a finished row the path crosses; columns alike
+    bool crossesFinishedRow = false; // a finished row between flipped ones stays unflipped
+    std::vector<std::string> inner; // the inner cells, one string a row ('X' black, '.' white)
     double difficulty = 0;     // see docs/puzzles.md
 };
 
@@ -63,5 +72,12 @@ std::string describeFigures(const PuzzleFigures& f);
 // also catches a puzzle that is another with spare rows or columns, or mirrored.
 bool nearDuplicates(const PuzzleFigures& a, const PuzzleFigures& b);
 
-// A walk: long for the ideas it asks, more than 10 steps per idea.
+// A walk: most steps of the easiest shortest solution are forced. A path
+// shorter than this is seen whole at a glance and is never a walk.
+constexpr int walkMinPar = 9;
 bool isWalk(const PuzzleFigures& f);
+
+// A repeat: `b` is `a` mirrored left-right or top-bottom and/or with the
+// colours swapped, or that with one spare row or column (either way round).
+// A board turned a quarter is another puzzle: the rules sweep rows.
+bool boardsRepeat(const std::vector<std::string>& a, const std::vector<std::string>& b);

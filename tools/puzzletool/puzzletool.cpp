@@ -3,7 +3,11 @@
 //   puzzletool check [--set] FILE   validate a puzzles.dat (--set: and the set's rules)
 //   puzzletool show FILE N          print puzzle N (from 1) as text
 //   puzzletool solve FILE N         print a shortest solving path of puzzle N
-//   puzzletool report FILE [PNG]    the figures of every offered puzzle, the rules, a chart
+//   puzzletool moves FILE N         the replay-script lines that walk and commit that path
+//   puzzletool screenshots FILE MAIN FAIL [SILVER...]
+//                                   the replay script behind the pictures in docs/
+//   puzzletool report [--all] FILE [PNG]  the figures of every offered puzzle (--all: of all
+//                                   200), the rules, a chart
 //   puzzletool build TEXT OUT       puzzle text to puzzles.dat, every par proven, the set's rules kept
 //   puzzletool generate [options]   new candidate puzzles as text
 #include <cstdio>
@@ -21,6 +25,7 @@
 #include "puzzle_build.h"
 #include "puzzle_check.h"
 #include "puzzle_text.h"
+#include "screenshot_script.h"
 #include "set_chart.h"
 #include "set_plan.h"
 #include "set_rules.h"
@@ -39,10 +44,12 @@ int usage()
                  "usage: puzzletool check [--set] FILE\n"
                  "       puzzletool show FILE N\n"
                  "       puzzletool solve FILE N\n"
-                 "       puzzletool report FILE [CHART.png]\n"
+                 "       puzzletool moves FILE N\n"
+                 "       puzzletool screenshots FILE MAIN FAIL [SILVER...]\n"
+                 "       puzzletool report [--all] FILE [CHART.png]\n"
                  "       puzzletool build TEXT OUT\n"
                  "       puzzletool generate [--size WxH] [--difficulty 1-5] [--seed S] [--count N]\n"
-                 "       puzzletool generate --set [--seed S] [--jobs N]\n");
+                 "       puzzletool generate --set [--seed S] [--jobs N] [--pool FILE]\n");
     return 2;
 }
 
@@ -65,19 +72,25 @@ bool readRecords(const char* path, std::vector<PuzzleRecord>& records, long long
     return true;
 }
 
-// Reads the record that N names; prints why not when it cannot.
-bool recordArgument(const char* path, const char* number, PuzzleRecord& record, int& n)
+// A puzzle number, 1 .. recordCount; prints why not when it is none.
+bool puzzleNumber(const char* number, int& n)
 {
-    std::vector<PuzzleRecord> records;
-    long long size = 0;
-    if (!readRecords(path, records, size))
-        return false;
     char* end = nullptr;
     n = static_cast<int>(std::strtol(number, &end, 10));
     if (*end != '\0' || n < 1 || n > recordCount) {
         std::fprintf(stderr, "puzzle number \"%s\": give 1..%d\n", number, recordCount);
         return false;
     }
+    return true;
+}
+
+// Reads the record that N names; prints why not when it cannot.
+bool recordArgument(const char* path, const char* number, PuzzleRecord& record, int& n)
+{
+    std::vector<PuzzleRecord> records;
+    long long size = 0;
+    if (!readRecords(path, records, size) || !puzzleNumber(number, n))
+        return false;
     if (n > static_cast<int>(records.size())) {
         std::fprintf(stderr, "%s: has %zu whole records; record %d is missing\n", path, records.size(), n);
         return false;
@@ -86,11 +99,11 @@ bool recordArgument(const char* path, const char* number, PuzzleRecord& record, 
     return true;
 }
 
-// The figures of the offered puzzles, in play order.
-std::vector<PuzzleFigures> measureOffered(const std::vector<PuzzleRecord>& records)
+// The figures of the first `count` puzzles (the offered ones by default), in play order.
+std::vector<PuzzleFigures> measureOffered(const std::vector<PuzzleRecord>& records, int count = offeredPuzzleCount)
 {
     std::vector<PuzzleFigures> figures;
-    for (size_t i = 0; i < records.size() && static_cast<int>(i) < offeredPuzzleCount; ++i)
+    for (size_t i = 0; i < records.size() && static_cast<int>(i) < count; ++i)
         figures.push_back(recordShapeProblems(records[i]).empty() ? measurePuzzle(records[i], proofNodeLimit)
                                                                  : PuzzleFigures{});
     return figures;
@@ -131,7 +144,7 @@ int commandCheck(const char* path, bool rules)
     return problems.empty() ? 0 : 1;
 }
 
-int commandReport(const char* path, const char* chart)
+int commandReport(const char* path, const char* chart, bool all)
 {
     std::vector<PuzzleRecord> records;
     long long size = 0;
@@ -143,16 +156,19 @@ int commandReport(const char* path, const char* chart)
             std::printf("%s: %s\n", path, p.c_str());
         return 1;
     }
-    const std::vector<PuzzleFigures> figures = measureOffered(records);
-    // "flips" is the span of the tiles the shortest solutions flip.
-    std::printf("   # gate inner flips  par  solutions traps  steps/idea difficulty  ideas\n");
+    std::vector<PuzzleFigures> figures = measureOffered(records, all ? recordCount : offeredPuzzleCount);
+    // "flips" is the span of the tiles the shortest solutions flip; "free" and
+    // "forced" the steps of the easiest shortest solution, "bits" its decisions.
+    std::printf("   # gate inner flips  par  solutions traps free forced  bits dead pad difficulty  ideas\n");
     for (size_t i = 0; i < figures.size(); ++i) {
         const PuzzleFigures& f = figures[i];
-        std::printf("%4zu %s %2dx%-2d %2dx%-2d %4d %s%-6lld %5d %8.1f %10.1f    %s%s\n", i + 1,
-                    i % 3 == 2 ? "gate" : "    ", f.innerWidth, f.innerHeight, f.spanWidth, f.spanHeight, f.par,
-                    f.solutionsCounted ? "   " : ">= ", f.solutions, f.traps, f.stepsPerIdea, f.difficulty,
-                    ideaList(f.ideas).c_str(), f.straight ? " (a straight line)" : "");
+        std::printf("%4zu %s %2dx%-2d %2dx%-2d %4d %s%-6lld %5d %4d %6d %5.1f %4d %3d %10.1f    %s%s\n", i + 1,
+                    i % 3 == 2 && static_cast<int>(i) < offeredPuzzleCount ? "gate" : "    ", f.innerWidth,
+                    f.innerHeight, f.spanWidth, f.spanHeight, f.par, f.solutionsCounted ? "   " : ">= ", f.solutions,
+                    f.traps, f.freeSteps, f.forcedSteps, f.decisionBits, f.deadEnds, f.paddingRows + f.paddingColumns,
+                    f.difficulty, ideaList(f.ideas).c_str(), f.straight ? " (a straight line)" : "");
     }
+    figures.resize(std::min<size_t>(figures.size(), offeredPuzzleCount));
     printBlocks(figures);
     const std::vector<SetProblem> broken = checkSetRules(figures);
     for (const SetProblem& p : broken)
@@ -205,6 +221,42 @@ int commandSolve(const char* path, const char* number)
     return 0;
 }
 
+// Prints a replay script, or why it could not be made.
+int printScript(const char* path, const MadeScript& made)
+{
+    if (!made.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", path, made.error.c_str());
+        return 1;
+    }
+    std::printf("%s", made.text.c_str());
+    return 0;
+}
+
+int commandMoves(const char* path, const char* number)
+{
+    PuzzleRecord record;
+    int n = 0;
+    return recordArgument(path, number, record, n) ? printScript(path, shortestPathScript(record, n)) : 1;
+}
+
+// MAIN, FAIL and the SILVER puzzles, by number.
+int commandScreenshots(const char* path, int argc, char** argv)
+{
+    std::vector<PuzzleRecord> records;
+    long long size = 0;
+    if (!readRecords(path, records, size))
+        return 1;
+    std::vector<int> numbers(static_cast<size_t>(argc));
+    for (int i = 0; i < argc; ++i)
+        if (!puzzleNumber(argv[i], numbers[static_cast<size_t>(i)]))
+            return 2;
+    ScreenshotPlan plan;
+    plan.main = numbers[0];
+    plan.fail = numbers[1];
+    plan.silver.assign(numbers.begin() + 2, numbers.end());
+    return printScript(path, screenshotScript(records, plan));
+}
+
 int commandBuild(const char* textPath, const char* outPath)
 {
     std::ifstream in(textPath, std::ios::binary);
@@ -252,12 +304,16 @@ int commandGenerate(int argc, char** argv)
     GenerateRequest request;
     bool wholeSet = false;
     int jobs = 4;
+    std::string poolFile;
     for (int i = 0; i < argc; ++i) {
         const std::string opt = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         long long v = 0;
         if (opt == "--set") {
             wholeSet = true;
+        } else if (opt == "--pool" && value) {
+            poolFile = value;
+            ++i;
         } else if (opt == "--size" && value) {
             if (std::sscanf(value, "%dx%d", &request.width, &request.height) != 2 || request.width < 4 ||
                 request.width > maxBoardWidth || request.height < 3 || request.height > maxBoardHeight) {
@@ -285,7 +341,7 @@ int commandGenerate(int argc, char** argv)
         }
     }
     if (wholeSet) {
-        std::printf("%s", composePuzzleSetText(request.seed, jobs).c_str());
+        std::printf("%s", composePuzzleSetText(request.seed, jobs, poolFile).c_str());
         return 0;
     }
     const std::vector<Candidate> found = generatePuzzles(request);
@@ -318,8 +374,14 @@ int main(int argc, char** argv)
         return commandShow(argv[2], argv[3]);
     if (command == "solve" && argc == 4)
         return commandSolve(argv[2], argv[3]);
+    if (command == "moves" && argc == 4)
+        return commandMoves(argv[2], argv[3]);
+    if (command == "screenshots" && argc >= 5)
+        return commandScreenshots(argv[2], argc - 3, argv + 3);
+    if (command == "report" && argc >= 4 && std::string(argv[2]) == "--all" && argc <= 5)
+        return commandReport(argv[3], argc == 5 ? argv[4] : nullptr, true);
     if (command == "report" && (argc == 3 || argc == 4))
-        return commandReport(argv[2], argc == 4 ? argv[3] : nullptr);
+        return commandReport(argv[2], argc == 4 ? argv[3] : nullptr, false);
     if (command == "build" && argc == 4)
         return commandBuild(argv[2], argv[3]);
     if (command == "generate")

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "glyphs.h"
 #include "png_write.h"
+#include "set_rules.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ const Colour ordinary{40, 90, 170};
 const Colour gate{200, 60, 40};
 const Colour parColour{90, 150, 90};
 const Colour countColour{150, 110, 40};
+const Colour gateRule{240, 205, 195};
+const Colour finaleShade{236, 230, 210};
 
 void dot(Canvas& c, int x, int y, Colour k)
 {
@@ -72,6 +76,29 @@ void numberAt(Canvas& c, int x, int y, int value, Colour k)
     }
 }
 
+// Capitals, digits and signs in the game's own 8x8 font, from (x, y) at
+// the top left; returns the x after the text.
+int textAt(Canvas& c, int x, int y, const std::string& text, Colour k)
+{
+    for (char ch : text) {
+        const char* const* rows = bigGlyph(static_cast<unsigned char>(ch));
+        if (!rows) {
+            x += 5;
+            continue;
+        }
+        int width = 0;
+        for (int row = 0; row < 7; ++row) {
+            const std::string r = rows[row];
+            width = std::max(width, static_cast<int>(r.size()));
+            for (size_t col = 0; col < r.size(); ++col)
+                if (r[col] == '#')
+                    dot(c, x + static_cast<int>(col), y + row, k);
+        }
+        x += width + 1;
+    }
+    return x;
+}
+
 } // namespace
 
 bool writeSetChart(const char* path, const std::vector<PuzzleFigures>& offered)
@@ -80,11 +107,23 @@ bool writeSetChart(const char* path, const std::vector<PuzzleFigures>& offered)
     const int left = 40;
     const int step = 10;
     const int panelHeight = 120;
-    const int gapHeight = 24;
-    Canvas c{left + n * step + 20, 3 * panelHeight + 4 * gapHeight, {}};
+    const int gapHeight = 30;
+    const int titleHeight = 30;
+    Canvas c{left + n * step + 20, titleHeight + 3 * panelHeight + 4 * gapHeight, {}};
     c.rgb.assign(static_cast<size_t>(c.w) * c.h * 3, 0);
     box(c, 0, 0, c.w - 1, c.h - 1, paper);
     auto xOf = [&](int i) { return left + i * step + step / 2; };
+
+    int x = textAt(c, left, 10, "THE PUZZLES 1-" + std::to_string(n) + " IN PLAY ORDER:  ", ink);
+    box(c, x, 11, x + 4, 15, gate);
+    x = textAt(c, x + 8, 10, "GATE (EVERY THIRD)  ", ink);
+    box(c, x, 11, x + 4, 15, ordinary);
+    x = textAt(c, x + 8, 10, "PUZZLE  ", ink);
+    box(c, x, 10, x + 12, 16, finaleShade);
+    textAt(c, x + 16, 10, "FINALE", ink);
+    const char* titles[3] = {"DIFFICULTY: WHAT THE PLAYER MUST DECIDE (EACH BLOCK OF THREE JOINED)",
+                             "PAR: STEPS OF THE SHORTEST SOLUTION",
+                             "SHORTEST SOLUTIONS (LOG SCALE, 1 TO 1024)"};
 
     double maxDifficulty = 1;
     int maxPar = 1;
@@ -97,14 +136,22 @@ bool writeSetChart(const char* path, const std::vector<PuzzleFigures>& offered)
     const int topPar = static_cast<int>(std::ceil(maxPar / 10.0)) * 10;
 
     for (int panel = 0; panel < 3; ++panel) {
-        const int top = gapHeight + panel * (panelHeight + gapHeight);
+        const int top = titleHeight + gapHeight + panel * (panelHeight + gapHeight);
         const int bottom = top + panelHeight;
+        textAt(c, left, top - 14, titles[panel], ink);
+        if (n > finaleCount)
+            box(c, left + (n - finaleCount) * step, top + 1, left + n * step, bottom - 1, finaleShade);
+        // Every gate's place, faintly, so that the peaks can be read against it.
+        for (int g = 2; g < n; g += 3)
+            line(c, xOf(g), top + 1, xOf(g), bottom - 1, gateRule);
         // Blocks of ten, and the panel's top and bottom values.
         for (int b = 0; b <= n; b += 10) {
             line(c, left + b * step, top, left + b * step, bottom, rule);
             if (panel == 2 && b > 0)
                 numberAt(c, left + b * step - 2, bottom + 6, b, ink);
         }
+        if (panel == 2)
+            textAt(c, left + n * step / 2 - 24, bottom + 19, "PUZZLE", ink);
         line(c, left, bottom, left + n * step, bottom, ink);
         line(c, left, top, left + n * step, top, rule);
         const int topValue = panel == 0 ? topDifficulty : panel == 1 ? topPar : 1 << maxLog;
@@ -118,7 +165,9 @@ bool writeSetChart(const char* path, const std::vector<PuzzleFigures>& offered)
                 auto yOf = [&](int k) {
                     return bottom - static_cast<int>(std::lround(offered[k].difficulty / topDifficulty * panelHeight));
                 };
-                if (i + 1 < n)
+                if (i + 1 < n && (i + 1) % 3 != 0)
+                    line(c, xOf(i), yOf(i), xOf(i + 1), yOf(i + 1), ordinary);
+                else if (i + 1 < n)
                     line(c, xOf(i), yOf(i), xOf(i + 1), yOf(i + 1), rule);
                 if (i > 0)
                     box(c, xOf(i - 1) - 2, yOf(i - 1) - 2, xOf(i - 1) + 2, yOf(i - 1) + 2, (i - 1) % 3 == 2 ? gate : ordinary);

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -24,9 +26,9 @@ constexpr long long poolNodeBound = 200000;
 // Small boards are tried whole: every colouring of these inner sizes (up to
 // mirroring and swapping the colours). They give the first puzzles, where
 // each idea is shown alone on a board a player takes in at a glance.
-const int wholeSizes[][2] = {{3, 2}, {4, 2}, {3, 3}, {5, 2}, {6, 2}, {4, 3}, {3, 4}, {5, 3}, {3, 5}, {4, 4}};
+const int wholeSizes[][2] = {{3, 2}, {4, 2}, {3, 3}, {5, 2}, {6, 2}, {4, 3}, {3, 4}, {5, 3}, {3, 5}, {4, 4}, {6, 3}};
 // Mid boards are sampled: random colourings, kept when they are puzzles.
-const int sampledSizes[][2] = {{6, 3}, {5, 4}, {4, 5}, {7, 3}, {6, 4}, {5, 5}};
+const int sampledSizes[][2] = {{5, 4}, {4, 5}, {7, 3}, {6, 4}, {5, 5}, {7, 4}, {6, 5}};
 constexpr int samplesPerSize = 60000;
 // Larger boards come from the walk generator at every level.
 const int walkSizes[][2] = {
@@ -39,22 +41,37 @@ constexpr int walksPerEntry = 16;
 // Ideas in the order the set shows them, and the puzzle (from 0) that
 // shows each first, alone; never a gate.
 const unsigned ideaOrder[ideaCount] = {ideaLargerColour, ideaGap, ideaFrameDetour, ideaRecross, ideaWholeRow};
-const int ideaShownAt[ideaCount] = {3, 6, 9, 12, 15};
+const int ideaShownAt[ideaCount] = {4, 7, 10, 13, 16};
 
-// The difficulty the offered set aims at, puzzle by puzzle.
-double targetDifficulty(int index)
+// The difficulty each place aims at, given `top`, the hardest board of the
+// pool that combines every idea. Each block of three starts at its base, a
+// dip below the gate before; the gate is a clear peak above the block; the
+// bases rise from the tutorial's first steps to about two thirds of the top.
+// The finale then climbs above all of it: 68 opens it, 69 is the top, and 70
+// closes it a little below.
+double targetDifficulty(int index, double top)
 {
-    const double t = static_cast<double>(index) / (offeredPuzzleCount - 1);
-    return 1.2 + 21.0 * std::pow(t, 1.2);
+    const int blocks = offeredPuzzleCount / 3; // the last whole block holds the finale's first two
+    const int block = index / 3;
+    const double lastGate = 0.7 * top;
+    const double lastBase = (lastGate - 1.2) / 1.45;
+    const double t = static_cast<double>(block) / (blocks - 2);
+    const double base = 0.8 + (lastBase - 0.8) * std::pow(std::min(1.0, t), 1.3);
+    if (index >= offeredPuzzleCount - finaleCount)
+        return top * (index == offeredPuzzleCount - 2 ? 1.0 : index == offeredPuzzleCount - 1 ? 0.9 : 0.8);
+    switch (index % 3) {
+    case 0: return base;
+    case 1: return 1.1 * base;
+    default: return 1.45 * base + 1.2;
+    }
 }
 
-// The inner area aimed at: from 6 cells to 150, growing faster later; a gate
-// examines on a smaller board than the puzzles around it.
+// The inner area aimed at: from 6 cells to about 60, so that the later
+// puzzles are dense boards that ask for decisions on most steps.
 double targetArea(int index)
 {
     const double t = static_cast<double>(index) / (offeredPuzzleCount - 1);
-    const double area = 6.0 * std::pow(150.0 / 6.0, std::pow(t, 0.8));
-    return index % 3 == 2 ? 0.7 * area : area;
+    return 6.0 * std::pow(60.0 / 6.0, std::pow(t, 0.7));
 }
 
 PuzzleRecord boardFromBits(int iw, int ih, uint32_t bits)
@@ -92,10 +109,11 @@ bool canonicalBits(int iw, int ih, uint32_t bits)
     return true;
 }
 
-// Worth keeping: proven, every shortest solution counted, few of them, no walk.
+// Worth keeping: proven, every shortest solution counted, few of them, no
+// walk, no padding.
 bool worthKeeping(const PuzzleFigures& f)
 {
-    if (!f.proven || !f.solutionsCounted || isWalk(f) || !sizeUsed(f))
+    if (!f.proven || !f.solutionsCounted || isWalk(f) || hasPadding(f))
         return false;
     return f.solutions <= (innerArea(f) > largeBoardArea ? maxSolutionsLarge : maxSolutions);
 }
@@ -186,6 +204,28 @@ void fillPool(Pool& pool, uint64_t seed, int jobs)
     });
 }
 
+// The pool kept as puzzle text, so that recomposing the set after a change
+// of plan takes seconds: the boards are read back and measured again.
+bool readPool(Pool& pool, const std::string& name, int jobs)
+{
+    std::ifstream in(name, std::ios::binary);
+    if (!in)
+        return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<TextProblem> problems;
+    const std::vector<TextPuzzle> boards = parsePuzzleText(text.str(), problems);
+    shareOut(static_cast<int>(boards.size()), jobs, [&](long long k) { measureInto(pool, boards[k].record); });
+    return problems.empty();
+}
+
+void writePool(const Pool& pool, const std::string& name)
+{
+    std::ofstream out(name, std::ios::binary);
+    for (size_t i = 0; i < pool.candidates.size(); ++i)
+        out << formatPuzzle(pool.candidates[i].record, static_cast<int>(i) + 1, pool.candidates[i].figures.par) << "\n";
+}
+
 std::string block(const Candidate& c, int number, const char* note)
 {
     return std::string("# ") + note + describeFigures(c.figures) + "\n" + formatPuzzle(c.record, number, c.figures.par) +
@@ -230,34 +270,83 @@ bool fits(const Candidate& k, int i, const std::vector<const Candidate*>& chosen
         return false;
     if (area > comboBoardArea && ideaTotal(f.ideas) < 2)
         return false;
+    const int n = static_cast<int>(chosen.size());
+    const bool finale = offeredPuzzleCount - i <= finaleCount;
     if (i % 3 == 2) {
-        for (size_t j = chosen.size() - 2; j < chosen.size(); ++j)
-            if (f.difficulty < chosen[j]->figures.difficulty)
+        for (int j = n - 2; j < n; ++j)
+            if (f.difficulty < gateFactor * chosen[j]->figures.difficulty ||
+                f.difficulty < chosen[j]->figures.difficulty + gateMargin)
+                return false;
+    } else if (i % 3 == 0 && i > 0 && !finale && f.difficulty > dipFactor * chosen[n - 1]->figures.difficulty) {
+        return false;
+    }
+    if (finale) {
+        if (f.ideas != (1u << ideaCount) - 1)
+            return false;
+        for (int j = 0; j < offeredPuzzleCount - finaleCount && j < n; ++j)
+            if (f.difficulty <= chosen[j]->figures.difficulty)
                 return false;
     }
+    // The block of three rises above the one before: its gate at least.
+    if (i % 3 == 2 && i >= 5) {
+        const double before = chosen[n - 3]->figures.difficulty + chosen[n - 4]->figures.difficulty +
+                              chosen[n - 5]->figures.difficulty;
+        if (f.difficulty + chosen[n - 1]->figures.difficulty + chosen[n - 2]->figures.difficulty <= before)
+            return false;
+    }
     for (const Candidate* c : chosen)
-        if (nearDuplicates(f, c->figures))
+        if (nearDuplicates(f, c->figures) || boardsRepeat(f.inner, c->figures.inner))
             return false;
     return true;
 }
 
+// Ideas the block of ten holding place `i` still owes (shown before it and
+// not yet back in it), given the places of the block already chosen.
+unsigned owedIdeas(int i, const std::vector<const Candidate*>& chosen)
+{
+    unsigned shownBefore = 0;
+    const int start = i / 10 * 10;
+    for (int j = 0; j < start; ++j)
+        shownBefore |= chosen[j]->figures.ideas;
+    for (int j = start; j < i; ++j)
+        shownBefore &= ~chosen[j]->figures.ideas;
+    return shownBefore;
+}
+
 } // namespace
 
-std::string composePuzzleSetText(uint64_t seed, int jobs)
+std::string composePuzzleSetText(uint64_t seed, int jobs, const std::string& poolFile)
 {
     char head[1200];
     std::snprintf(head, sizeof head, header, static_cast<unsigned long long>(seed));
     std::string text = head;
 
     Pool pool;
-    fillPool(pool, seed, std::max(1, jobs));
+    if (!poolFile.empty() && readPool(pool, poolFile, std::max(1, jobs))) {
+        std::fprintf(stderr, "generate --set: the pool from %s\n", poolFile.c_str());
+    } else {
+        fillPool(pool, seed, std::max(1, jobs));
+        if (!poolFile.empty())
+            writePool(pool, poolFile);
+    }
     // The threads add in any order; sorting makes the set the same every time.
     std::vector<Candidate>& candidates = pool.candidates;
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         return std::memcmp(&a.record, &b.record, sizeof a.record) < 0;
     });
+    // Random colourings and generated walks can meet the same board twice.
+    candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                                 [](const Candidate& a, const Candidate& b) {
+                                     return std::memcmp(&a.record, &b.record, sizeof a.record) == 0;
+                                 }),
+                     candidates.end());
     std::vector<bool> used(candidates.size(), false);
     std::fprintf(stderr, "generate --set: %zu candidates\n", candidates.size());
+
+    double top = 1;
+    for (const Candidate& c : candidates)
+        if (c.figures.ideas == (1u << ideaCount) - 1)
+            top = std::max(top, c.figures.difficulty);
 
     std::vector<const Candidate*> chosen;
     unsigned seen = 0;
@@ -266,18 +355,23 @@ std::string composePuzzleSetText(uint64_t seed, int jobs)
         for (int d = 0; d < ideaCount; ++d)
             if (ideaShownAt[d] == i)
                 fresh = ideaOrder[d];
-        double target = targetDifficulty(i);
-        if (i % 3 == 2)
-            target = std::max(target, std::max(chosen[i - 1]->figures.difficulty, chosen[i - 2]->figures.difficulty) + 0.3);
+        const double target = targetDifficulty(i, top);
+        // Owed ideas come back while there are places left for them.
+        const unsigned owed = owedIdeas(i, chosen);
+        const int placesLeft = 10 - i % 10;
         int pick = -1;
         double best = 0;
         for (size_t c = 0; c < candidates.size(); ++c) {
             if (used[c] || !fits(candidates[c], i, chosen, seen, fresh))
                 continue;
             const PuzzleFigures& f = candidates[c].figures;
-            // Nearest to the target difficulty on a board near the planned size.
-            const double score = std::fabs(f.difficulty - target) +
-                                 2.0 * std::fabs(std::log(innerArea(f) / targetArea(i)));
+            const int paid = ideaTotal(f.ideas & owed);
+            if (ideaTotal(owed) - paid > (placesLeft - 1) * 2)
+                continue;
+            // Nearest to the target difficulty, on a board near the planned
+            // size, paying owed ideas early.
+            double score = std::fabs(std::log(std::max(0.1, f.difficulty) / target)) +
+                           0.3 * std::fabs(std::log(innerArea(f) / targetArea(i))) - 0.1 * paid;
             if (pick < 0 || score < best) {
                 pick = static_cast<int>(c);
                 best = score;

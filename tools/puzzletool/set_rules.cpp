@@ -13,22 +13,20 @@ std::string number(double v)
 
 } // namespace
 
-int spareColumns(const PuzzleFigures& f) { return f.innerWidth - f.spanWidth; }
-int spareRows(const PuzzleFigures& f) { return f.innerHeight - f.spanHeight; }
-
-bool sizeUsed(const PuzzleFigures& f)
+bool hasPadding(const PuzzleFigures& f)
 {
-    return innerArea(f) <= usedBoardArea ||
-           (spareColumns(f) <= f.innerWidth / 4 && spareRows(f) <= f.innerHeight / 4);
+    const int area = innerArea(f);
+    const int allowed = area <= tinyBoardArea ? area : area <= paddedBoardArea ? 1 : 0;
+    return f.paddingRows + f.paddingColumns > allowed;
 }
 
-std::vector<double> blockAverages(const std::vector<PuzzleFigures>& offered)
+std::vector<double> blockAverages(const std::vector<PuzzleFigures>& offered, size_t size)
 {
     std::vector<double> averages;
-    for (size_t start = 0; start < offered.size(); start += 10) {
+    for (size_t start = 0; start < offered.size(); start += size) {
         double sum = 0;
         size_t n = 0;
-        for (size_t i = start; i < offered.size() && i < start + 10; ++i, ++n)
+        for (size_t i = start; i < offered.size() && i < start + size; ++i, ++n)
             sum += offered[i].difficulty;
         averages.push_back(sum / static_cast<double>(n));
     }
@@ -87,22 +85,67 @@ std::vector<SetProblem> checkSetRules(const std::vector<PuzzleFigures>& offered)
         if (area > comboBoardArea && ideaTotal(f.ideas) < 2)
             report(i, "fills " + std::to_string(area) + " inner cells with " + std::to_string(ideaTotal(f.ideas)) +
                           " idea(s); a board over 12x10 inner cells combines at least two");
-        if (!sizeUsed(f))
-            report(i, "leaves " + std::to_string(spareColumns(f)) + " of its " + std::to_string(f.innerWidth) +
-                          " columns and " + std::to_string(spareRows(f)) + " of its " + std::to_string(f.innerHeight) +
-                          " rows unflipped at the side; a board over " + std::to_string(usedBoardArea) +
-                          " inner cells leaves at most a quarter of each aside");
+        for (size_t j = 0; j < i; ++j)
+            if (boardsRepeat(f.inner, offered[j].inner))
+                report(i, "repeats puzzle " + std::to_string(j + 1) +
+                              ": the same board mirrored, colour-swapped or with one spare row or column");
+        if (hasPadding(f))
+            report(i, "has padding: " + std::to_string(f.paddingRows) + " row(s) and " +
+                          std::to_string(f.paddingColumns) +
+                          " column(s) with no tile any shortest solution flips; every row and column is in play "
+                          "(one may stand aside on a board of at most " + std::to_string(paddedBoardArea) + " cells)");
         if (isWalk(f))
-            report(i, "is a walk: par " + std::to_string(f.par) + " for " + std::to_string(ideaTotal(f.ideas)) +
-                          " idea(s), more than 10 steps per idea");
+            report(i, "is a walk: " + std::to_string(f.forcedSteps) + " of its " +
+                          std::to_string(f.forcedSteps + f.freeSteps) +
+                          " steps are forced; most steps ask for a decision");
+        const bool finale = static_cast<int>(offered.size()) - static_cast<int>(i) <= finaleCount;
         if (i % 3 == 2) {
             for (size_t j = i - 2; j < i; ++j)
-                if (f.difficulty < offered[j].difficulty)
-                    report(i, "is a gate of difficulty " + number(f.difficulty) + ", easier than puzzle " +
+                if (f.difficulty < gateFactor * offered[j].difficulty ||
+                    f.difficulty < offered[j].difficulty + gateMargin)
+                    report(i, "is a gate of difficulty " + number(f.difficulty) + ", not clearly harder than puzzle " +
                                   std::to_string(j + 1) + " (" + number(offered[j].difficulty) +
-                                  "); a gate is at least as hard as the two before it");
+                                  "); a gate is the peak of its block, a fifth and a point above the two before it");
+        } else if (i % 3 == 0 && i > 0 && !finale && f.difficulty > dipFactor * offered[i - 1].difficulty) {
+            report(i, "follows gate " + std::to_string(i) + " at difficulty " + number(f.difficulty) + " against its " +
+                          number(offered[i - 1].difficulty) + "; the puzzle after a gate dips below it");
+        }
+        if (finale) {
+            if (f.ideas != (1u << ideaCount) - 1)
+                report(i, "is in the finale with ideas " + ideaList(f.ideas) + "; the finale combines every idea");
+            for (size_t j = 0; j + finaleCount < offered.size(); ++j)
+                if (f.difficulty <= offered[j].difficulty) {
+                    report(i, "is in the finale at difficulty " + number(f.difficulty) + ", not above puzzle " +
+                                  std::to_string(j + 1) + " (" + number(offered[j].difficulty) +
+                                  "); the finale is the hardest of the set");
+                    break;
+                }
         }
     }
+    // Every idea returns in each block of ten after the one that shows it first.
+    for (int d = 0; d < ideaCount; ++d) {
+        const unsigned idea = 1u << d;
+        size_t first = offered.size();
+        for (size_t i = 0; i < offered.size() && first == offered.size(); ++i)
+            if (offered[i].ideas & idea)
+                first = i;
+        for (size_t start = (first / 10 + 1) * 10; start < offered.size(); start += 10) {
+            bool back = false;
+            for (size_t i = start; i < offered.size() && i < start + 10; ++i)
+                back = back || (offered[i].ideas & idea) != 0;
+            if (!back)
+                report(start, "begins a block of ten (" + std::to_string(start + 1) + "-" +
+                                  std::to_string(std::min(offered.size(), start + 10)) + ") without " +
+                                  ideaName(idea) + "; every idea returns in each block of ten after it is shown");
+        }
+    }
+    const std::vector<double> threes = blockAverages(offered, 3);
+    for (size_t b = 1; b < threes.size(); ++b)
+        if (threes[b] <= threes[b - 1])
+            report(b * 3, "begins a block of three (" + std::to_string(b * 3 + 1) + "-" +
+                              std::to_string(std::min(offered.size(), b * 3 + 3)) + ") of average difficulty " +
+                              number(threes[b]) + ", not above the " + number(threes[b - 1]) +
+                              " of the block before; the blocks rise");
     const std::vector<double> averages = blockAverages(offered);
     for (size_t b = 1; b < averages.size(); ++b)
         if (averages[b] <= averages[b - 1])

@@ -22,17 +22,25 @@ constexpr long long maxSolutions = 20;
 constexpr long long maxSolutionsLarge = 50;
 // Inner cells of the board on which an idea is first shown.
 constexpr int firstShownArea = 20;
-// A board of more inner cells must use its size: the flipped tiles leave at
-// most a quarter of its columns and of its rows aside.
-constexpr int usedBoardArea = 20;
+// Padding: rows and columns with no tile any shortest solution flips (a
+// finished row the path crosses aside). A board of more inner cells than
+// `paddedBoardArea` has none; one of at most that many may leave one line
+// aside, and the tiniest boards, up to `tinyBoardArea`, any: there the lines
+// the path leaves hold the other colour of each row, the lesson itself.
+constexpr int tinyBoardArea = 8;
+constexpr int paddedBoardArea = 20;
+// A gate is at least this much harder than each of the two before it,
+// by factor and by amount; the puzzle after it at most `dipFactor` of it.
+constexpr double gateFactor = 1.2;
+constexpr double gateMargin = 1.0;
+constexpr double dipFactor = 0.9;
+// The finale: the last puzzles, each combining every idea.
+constexpr int finaleCount = 3;
 
-// Columns and rows the flipped tiles leave aside, and how many may be.
-int spareColumns(const PuzzleFigures& f);
-int spareRows(const PuzzleFigures& f);
-bool sizeUsed(const PuzzleFigures& f);
+bool hasPadding(const PuzzleFigures& f);
 
 // The problems of the offered puzzles, figures in play order.
 std::vector<SetProblem> checkSetRules(const std::vector<PuzzleFigures>& offered);
 
-// Average difficulty of each block of ten.
-std::vector<double> blockAverages(const std::vector<PuzzleFigures>& offered);
+// Average difficulty of each block of `size` (ten by default).
+std::vector<double> blockAverages(const std::vector<PuzzleFigures>& offered, size_t size = 10);

@@ -27,7 +27,7 @@
 // path with the same inner cells. So, when S is not empty, only paths with
 // both ends in S can be shortest, and the search builds only those: it
 // starts on a cell of S and accepts a path the moment the last cell of S
-// joins it. When some choice has S empty the puzzle is already solved and a
+// joins it. When the untouched board already passes the game's verdict, a
 // single frame cell is the shortest path (a path has at least one cell).
 //
 // Cuts on a choice before any search (see `prepareChoice`):
@@ -65,6 +65,8 @@
 
 #include <algorithm>
 #include <memory>
+
+#include "play/rules.h"
 
 namespace {
 
@@ -122,6 +124,30 @@ bool adjacent(const Grid& g, int a, int b)
     const int dx = a % g.width - b % g.width;
     const int dy = a / g.width - b / g.width;
     return dx * dx + dy * dy == 1;
+}
+
+// Marks in `grouped` the component of `start`: the cells reached from it
+// through cells that `joins` accepts. `touch` sees every neighbour of each
+// cell of the component.
+template <typename Joins, typename Touch>
+void growComponent(const Grid& g, int start, bool* grouped, Joins joins, Touch touch)
+{
+    int queue[maxCells];
+    int qh = 0;
+    int qt = 0;
+    queue[qt++] = start;
+    grouped[start] = true;
+    while (qh < qt) {
+        const int a = queue[qh++];
+        for (int k = 0; k < g.neighbourCount[a]; ++k) {
+            const int m = g.neighbours[a][k];
+            touch(m);
+            if (!grouped[m] && joins(m)) {
+                grouped[m] = true;
+                queue[qt++] = m;
+            }
+        }
+    }
 }
 
 // One way to choose the flipped class of every inner row, with what the
@@ -263,24 +289,25 @@ bool assess(Search& s, int& bound)
         if (s.visited[c] || grouped[c])
             continue;
         ++components;
-        qh = qt = 0;
-        queue[qt++] = c;
-        grouped[c] = true;
-        while (qh < qt) {
-            const int a = queue[qh++];
-            for (int k = 0; k < g.neighbourCount[a]; ++k) {
-                const int m = g.neighbours[a][k];
-                if (m == head)
-                    nextToWaiting = true;
-                if (grouped[m] || s.visited[m] || !s.required[m])
-                    continue;
-                grouped[m] = true;
-                queue[qt++] = m;
-            }
-        }
+        growComponent(
+            g, c, grouped, [&s](int m) { return !s.visited[m] && s.required[m]; },
+            [&nextToWaiting, head](int m) { nextToWaiting = nextToWaiting || m == head; });
     }
     bound = s.length + s.remaining + frameCellsNeeded(components, nextToWaiting);
     return true;
+}
+
+// The game's own rule has the last word on every path the search accepts:
+// with the path's cells flipped, every inner row must be uniform. By the
+// reasoning at the top of the file it always is; the check costs one pass
+// over the board per solution, nothing per search node.
+bool solvesBoard(const Search& s)
+{
+    const Grid& g = *s.g;
+    return everyInnerRowUniform(g.width, g.height, [&s, &g](int x, int y) {
+        const int i = cellIndex(g, x, y);
+        return s.visited[i] ? flippedColour(g.colour[i]) : g.colour[i];
+    });
 }
 
 void reportPath(Search& s)
@@ -300,7 +327,7 @@ bool extend(Search& s)
     ++s.nodes;
     if (s.remaining == 0) {
         // A path ending on a banned end was searched from that end already.
-        if (s.noEnd[s.path[s.length - 1]])
+        if (s.noEnd[s.path[s.length - 1]] || !solvesBoard(s))
             return false;
         reportPath(s);
         if (!s.counting) {
@@ -398,28 +425,14 @@ bool prepareChoice(const Grid& g, uint32_t flipsBlack, Choice& ch)
     bool grouped[maxCells] = {};
     int components = 0;
     bool enclosed = false; // some component touches no frame cell
-    int queue[maxCells];
     for (int c : ch.cells) {
         if (grouped[c])
             continue;
         ++components;
         bool touchesFrame = false;
-        int qh = 0;
-        int qt = 0;
-        queue[qt++] = c;
-        grouped[c] = true;
-        while (qh < qt) {
-            const int a = queue[qh++];
-            for (int k = 0; k < g.neighbourCount[a]; ++k) {
-                const int m = g.neighbours[a][k];
-                if (g.frame[m])
-                    touchesFrame = true;
-                if (inS[m] && !grouped[m]) {
-                    grouped[m] = true;
-                    queue[qt++] = m;
-                }
-            }
-        }
+        growComponent(
+            g, c, grouped, [&inS](int m) { return inS[m]; },
+            [&g, &touchesFrame](int m) { touchesFrame = touchesFrame || g.frame[m]; });
         if (!touchesFrame)
             enclosed = true;
     }
@@ -478,17 +491,14 @@ bool searchChoice(Search& s, const Choice& ch)
     return false;
 }
 
-std::vector<Choice> allChoices(const Grid& g, bool& alreadySolved)
+std::vector<Choice> allChoices(const Grid& g)
 {
-    alreadySolved = false;
     std::vector<Choice> choices;
     const uint32_t count = 1u << g.innerRows;
     for (uint32_t m = 0; m < count; ++m) {
         Choice ch;
         if (!prepareChoice(g, m, ch))
             continue;
-        if (ch.size == 0)
-            alreadySolved = true;
         choices.push_back(std::move(ch));
     }
     std::stable_sort(choices.begin(), choices.end(),
@@ -497,16 +507,17 @@ std::vector<Choice> allChoices(const Grid& g, bool& alreadySolved)
 }
 
 // A board without inner cells (fewer than three rows or columns) has nothing
-// to flip: every inner row is uniform already.
+// to flip: no path changes its verdict.
 bool hasInnerCells(const Grid& g) { return g.width >= 3 && g.height >= 3; }
 
-// The row choices to search; none, and alreadySolved set, when nothing needs flipping.
-std::vector<Choice> searchChoices(const Grid& g, bool& alreadySolved)
+// The row choices to search; none when no path can change the verdict: the
+// board is solved as it stands (alreadySolved set), or it has no cell to flip.
+std::vector<Choice> searchChoices(const PuzzleRecord& record, const Grid& g, bool& alreadySolved)
 {
-    alreadySolved = !hasInnerCells(g);
-    if (alreadySolved)
+    alreadySolved = allRowsUniform(record);
+    if (alreadySolved || !hasInnerCells(g))
         return {};
-    return allChoices(g, alreadySolved);
+    return allChoices(g);
 }
 
 } // namespace
@@ -517,7 +528,7 @@ SolveResult solvePuzzle(const PuzzleRecord& record, long long maxNodes)
     Grid g;
     buildGrid(record, g);
     bool alreadySolved = false;
-    const std::vector<Choice> choices = searchChoices(g, alreadySolved);
+    const std::vector<Choice> choices = searchChoices(record, g, alreadySolved);
     if (alreadySolved) {
         result.solved = result.proven = true;
         result.steps = 1;
@@ -567,7 +578,7 @@ Enumeration enumerateShortestPaths(const PuzzleRecord& record, int steps, long l
     Grid g;
     buildGrid(record, g);
     bool alreadySolved = false;
-    const std::vector<Choice> choices = searchChoices(g, alreadySolved);
+    const std::vector<Choice> choices = searchChoices(record, g, alreadySolved);
     if (alreadySolved)
         return result; // only single frame cells solve it; nothing to tell apart
 

@@ -1,8 +1,8 @@
 #include "replay.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-#include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +23,7 @@ struct ScriptFinished {};
 struct GameEnded {};
 struct ShotFailed {
     std::string message;
+    int status; // 2: the script names what is no shot of ours; 1: the writing failed
 };
 
 struct Run {
@@ -58,12 +59,34 @@ void holdFromNextFrame(uint32_t held)
     }
 }
 
+// What already holds a shot's name must be a file the shot may replace: a
+// link, a folder or a FIFO there is refused with the script's line.
+std::string refusedShot(const ScriptStep& step, const std::string& path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return "";
+    return step.kind == ScriptStep::Shot
+               ? std::string(S_ISLNK(st.st_mode) ? " is a link; a shot is written only as a file" : " is not a file")
+               : "";
+}
+
 void saveShot(const ScriptStep& step)
 {
-    const std::string path = step.file[0] == '/' ? step.file : current->shotPrefix + step.file;
-    if (!saveSurfacePng(screen, path.c_str()))
-        throw ShotFailed{current->script->name + ":" + std::to_string(step.line)
-                         + ": cannot write the screenshot " + path};
+    // The name is a plain file name (the script allows no other); what already
+    // holds it is written only when it is a file, never through a link.
+    const std::string path = current->shotPrefix + step.file;
+    const std::string where = current->script->name + ":" + std::to_string(step.line) + ": ";
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat st;
+    const bool file = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fd >= 0)
+        close(fd);
+    const std::string refused = refusedShot(step, path);
+    if (!refused.empty())
+        throw ShotFailed{where + "the screenshot " + path + refused, 2};
+    if (!file || !saveSurfacePng(screen, path.c_str()))
+        throw ShotFailed{where + "cannot write the screenshot " + path, 1};
 }
 
 // The seam: called at every frame end, in the loading screen, the main loop
@@ -112,6 +135,15 @@ ReplayResult runReplay(const ReplayScript& script, const ReplayOptions& options)
     run.shotPrefix = withSlash(options.shotDir.empty() ? startDir
                                : options.shotDir[0] == '/' ? options.shotDir
                                                            : withSlash(startDir) + options.shotDir);
+    for (const ScriptStep& step : script.steps) {
+        const std::string refused = refusedShot(step, run.shotPrefix + step.file);
+        if (!refused.empty()) {
+            result.status = 2; // nothing is run
+            result.error = script.name + ":" + std::to_string(step.line) + ": the screenshot " + run.shotPrefix
+                + step.file + refused;
+            return result;
+        }
+    }
     if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0) {
         result.status = 2;
         result.error = "cannot enter the game folder " + options.workDir + ": " + std::strerror(errno);
@@ -136,17 +168,14 @@ ReplayResult runReplay(const ReplayScript& script, const ReplayOptions& options)
     } catch (const GameEnded&) {
         result.gameLeft = true;
         result.nextLine = run.next < script.steps.size() ? script.steps[run.next].line : 0;
-        Mix_CloseAudio();
-        TTF_Quit();
+        closeMediaLibraries(SdlAtClose::StaysUp);
     } catch (const ScriptFinished&) {
         // The game is stopped where it stands; what it wrote so far stays written.
-        Mix_CloseAudio();
-        TTF_Quit();
+        closeMediaLibraries(SdlAtClose::StaysUp);
     } catch (const ShotFailed& failure) {
-        result.status = 1;
+        result.status = failure.status;
         result.error = failure.message;
-        Mix_CloseAudio();
-        TTF_Quit();
+        closeMediaLibraries(SdlAtClose::StaysUp);
     }
 
     current = nullptr;

@@ -9,8 +9,8 @@
 #
 # The game is played as a player would: puzzles 1 .. MAIN-1 are solved in
 # order (the gates only open that way), the failure is shown on FAIL on the
-# way, and MAIN, a board of 13x9 cells, shows the path and its verdict.
-# In the shipped set FAIL (13x9) leaves rows cleared above and below the
+# way, and MAIN, the gate of 9x9 cells, shows the path and its verdict.
+# In the shipped set FAIL (9x8) leaves rows cleared above and below the
 # dialog with broken rows between; SILVER are solved one step over par so
 # that the menu shows both medals; SEED gives FAIL and MAIN different
 # backdrops. Repeated runs give identical files.
@@ -29,8 +29,8 @@ REPLAY=$BUILD/tools/replay/delvaron-replay
 PUZZLETOOL=$BUILD/tools/puzzletool/puzzletool
 PUZZLES=$BUILD/content/puzzles.dat
 DATA=$BUILD/game/data
-MAIN=53
-FAIL=52
+MAIN=60
+FAIL=57
 SILVER="31 34"
 SEED=2
 for need in "$REPLAY" "$PUZZLETOOL" "$PUZZLES" "$DATA/splash.png"; do
@@ -43,15 +43,8 @@ trap 'rm -rf "$WORK"' EXIT
 ln -s "$DATA" "$WORK/data"
 cp "$PUZZLES" "$WORK/puzzles.dat"
 
-set --
-n=1
-while [ "$n" -le "$MAIN" ]; do
-  $DELVARON_EMULATOR "$PUZZLETOOL" solve "$WORK/puzzles.dat" "$n" > "$WORK/solution-$n.txt"
-  set -- "$@" "$WORK/solution-$n.txt"
-  n=$((n + 1))
-done
-awk -v main="$MAIN" -v fail="$FAIL" -v silver="$SILVER" \
-  -f "$ROOT/tools/replay/screenshots.awk" "$@" > "$WORK/screenshots.txt"
+# SILVER is a list: one argument per puzzle.
+$DELVARON_EMULATOR "$PUZZLETOOL" screenshots "$WORK/puzzles.dat" "$MAIN" "$FAIL" $SILVER > "$WORK/screenshots.txt"
 if [ -n "$SCRIPT_ONLY" ]; then
   # Only the script (the browser tests play it too): SEED and the shipped puzzles go with it.
   cp "$WORK/screenshots.txt" "$SCRIPT_ONLY"

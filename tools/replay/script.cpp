@@ -71,6 +71,9 @@ static std::string parseLine(const std::vector<std::string>& words, int line, Re
     if (strcasecmp(command.c_str(), "shot") == 0) {
         if (words.size() != 2 || !endsWithPng(words[1]))
             return "shot takes one file name ending in .png";
+        // A shot lands in the shot folder and nowhere else.
+        if (words[1].find('/') != std::string::npos)
+            return "shot takes a plain file name, without a folder: " + quoted(words[1]);
         step.kind = ScriptStep::Shot;
         step.file = words[1];
         script.steps.push_back(step);

@@ -8,6 +8,7 @@
 #include "gfx/assets.h"
 #include "gfx/sprite.h"
 #include "shell/buttons.h"
+#include "shell/low_memory.h"
 #include "shell/progress_lock.h"
 #include "shell/quit_request.h"
 #include "shell/system.h"
@@ -16,8 +17,14 @@
 static PuzzleCollection collection;
 static char fileName[20];
 
+void reportProgressNotKept(const char* why)
+{
+    reportFailedSave(collection, why);
+}
+
 int gameMain()
 {
+    endGameOnLowMemory();
     // A second game on the same progress stops here, before it opens a window.
     std::strncpy(fileName, "puzzles.dat", 12);
     lockProgressFolder(puzzleFileFolder(fileName).c_str());
@@ -25,6 +32,7 @@ int gameMain()
     loadAssets();
 
     initCollection(collection, fileName);
+    keepBeforeQuitting = [] { keepSolveBeforeLeaving(collection); };
     blitCentered(backdropImages[0], canvas, 160, 120);
 
     // X still held from the loading screen leaves before the first frame.
@@ -38,6 +46,8 @@ int gameMain()
                 break;
         }
     }
+    // X held right after a winning commit, or on its "WELL DONE!": the solve is kept.
+    keepSolveBeforeLeaving(collection);
 
     exitToSystemMenu();
     return 0; // only when the console's menu program could not be started

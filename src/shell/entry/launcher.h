@@ -13,9 +13,14 @@ int readLaunchOptions(int argc, char** argv, std::string& message);
 // The player's progress folder: $XDG_DATA_HOME/delvaron, or ~/.local/share/delvaron.
 std::string progressFolder();
 
-// Run from a game folder (a data/ in the working directory) nothing changes.
-// Otherwise, when the game is installed, its data is read from the installed
-// share folder and the working directory becomes the progress folder, made
-// when missing, so that "puzzles.dat" is kept there. False, with one line on
-// standard error, when that folder cannot be made.
+// Where the installed game's data lies, relative to its executable's folder
+// (set by the install's layout: "../share/delvaron" by default).
+const char* shareFolderFromBin();
+
+// A game folder (data/ beside the executable itself) becomes the working
+// directory, as on the console. Otherwise, when the game is installed, its data
+// is read from the installed share folder and the working directory becomes
+// the progress folder, made when missing, so that "puzzles.dat" is kept there.
+// A data/ in the folder the game is started from plays no part. False, with one
+// line on standard error, when the folder cannot be entered or made.
 bool findGameFolders(const std::string& executable);
