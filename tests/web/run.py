@@ -442,6 +442,7 @@ def storage_tests(page, server, path, second, menu_rgb, reload_rgb):
     other_url = url.replace("127.0.0.1", "localhost")
     other_origin = origin.replace("127.0.0.1", "localhost")
     page.call("Storage.overrideQuotaForOrigin", origin=other_origin, quotaSize=1000)
+    since = len(page.events)
     try:
         page.navigate(other_url)
         page.wait_for("(Module.frame || 0) >= 12", 60, "the loading screen at another address")
@@ -451,6 +452,9 @@ def storage_tests(page, server, path, second, menu_rgb, reload_rgb):
         page.wait_for("!document.getElementById('notice').hidden", 60, "the notice of a refused write")
         check("a write refused by the quota is told: %r" % notice(page),
               "refused" in notice(page) and saves(page) == 0)
+        told = [line for line in console_problems(page, since) if "cannot save puzzles.dat" in line]
+        check("... and told as a failed save: %r" % told[:1],
+              len(told) == 1 and "QuotaExceededError" in told[0])
         check("after a refused write the game answers keys", answers_keys(page))
     finally:
         page.call("Storage.overrideQuotaForOrigin", origin=other_origin)
