@@ -48,8 +48,13 @@
       });
       if (!padShown) below += 8;
     }
-    var scale = Math.floor(Math.min((w - padW) * dpr / 320, (h - padH - below) * dpr / 240));
-    scale = Math.max(1, scale);
+    var most = Math.max(1, Math.floor(Math.min((w - padW) * dpr / 320, (h - padH - below) * dpr / 240)));
+    // Where layout counts in fractions of a CSS pixel (not of a device pixel),
+    // only some sizes are exact: the largest such factor, else the largest.
+    var unit = layoutUnit(dpr);
+    var scale = most;
+    while (scale > 1 && !(exact(320 * scale / dpr, unit) && exact(240 * scale / dpr, unit))) scale--;
+    if (!exact(320 * scale / dpr, unit)) scale = most;
     body.style.setProperty('--width', 320 * scale / dpr + 'px');
     body.style.setProperty('--height', 240 * scale / dpr + 'px');
     // The picture starts on a device pixel, or its first column would be
@@ -64,12 +69,31 @@
     body.dataset.scale = scale;
     watchPixelRatio(dpr);
   }
+  // The smallest step of layout, in CSS pixels: a 64th of a CSS pixel, or of
+  // a device pixel where the browser lays out in device pixels. Measured once
+  // per pixel ratio, on a box a third of a device pixel wide.
+  var units = {};
+  function layoutUnit(dpr) {
+    if (units[dpr]) return units[dpr];
+    var probe = document.createElement('div');
+    probe.style.cssText = 'position:absolute;visibility:hidden;width:' + 1 / (3 * dpr) + 'px;height:1px';
+    body.appendChild(probe);
+    var width = probe.getBoundingClientRect().width;
+    body.removeChild(probe);
+    units[dpr] = Math.abs(width * dpr * 3 - 1) < 1e-3 ? 1 / (64 * dpr) : 1 / 64;
+    return units[dpr];
+  }
+  function exact(css, unit) {
+    var steps = css / unit;
+    return Math.abs(steps - Math.round(steps)) < 1e-6;
+  }
+  // The place nearest to `css` that layout can hold and that is a whole device pixel.
   function onDevicePixel(css, dpr) {
+    var unit = layoutUnit(dpr);
     var device = Math.round(css * dpr);
     for (var step = 0; step < 64; step++) {
       var d = device + (step % 2 ? -(step + 1) / 2 : step / 2);
-      var at = d / dpr * 64;
-      if (Math.abs(at - Math.round(at)) < 1e-6) return Math.round(at) / 64;
+      if (exact(d / dpr, unit)) return Math.round(d / dpr / unit) * unit;
     }
     return css;
   }

@@ -554,38 +554,49 @@ def console_problems(page, since):
     return out
 
 
-def crisp_tests(page, server):
-    """At each pixel ratio, every game pixel is one uniform square of device pixels."""
-    page.call("Emulation.setTouchEmulationEnabled", enabled=False)
-    for dpr in (1, 1.25, 1.5, 3):
-        page.call("Emulation.setDeviceMetricsOverride", width=1024, height=768, deviceScaleFactor=dpr, mobile=False)
-        to_menu(page, server.url + "site/index.html")
-        page.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))", await_promise=True)
-        game = canvas_rgb(page)
-        shot = png.read_rgb(page.screenshot_png())
-        rect = page.evaluate("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
-                             " return [r.left, r.top, r.width]; })()")
-        k = round(rect[2] * dpr / 320)
-        x0, y0 = round(rect[0] * dpr), round(rect[1] * dpr)
-        sw, _, srgb = shot
-        bad = None
-        for gy in range(STILL_ROWS):
-            row = game[2][gy * 960:(gy + 1) * 960]
-            want = b"".join(row[i:i + 3] * k for i in range(0, 960, 3))
-            for r in range(k):
-                y = y0 + gy * k + r
-                got = srgb[(y * sw + x0) * 3:(y * sw + x0 + 320 * k) * 3]
-                if got != want:
-                    bad = (gy, r)
-                    break
-            if bad:
+def crispness(page, dpr):
+    """(device pixels per game pixel, True or how wide the picture is when that is
+    not that many times 320 device pixels, the first game row (row, sub-row) whose
+    squares are uneven in a screenshot)."""
+    page.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))", await_promise=True)
+    game = canvas_rgb(page)
+    shot = png.read_rgb(page.screenshot_png())
+    rect = page.evaluate("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+                         " return [r.left, r.top, r.width]; })()")
+    k = round(rect[2] * dpr / 320)
+    x0, y0 = round(rect[0] * dpr), round(rect[1] * dpr)
+    sw, _, srgb = shot
+    bad = None
+    for gy in range(STILL_ROWS):
+        row = game[2][gy * 960:(gy + 1) * 960]
+        want = b"".join(row[i:i + 3] * k for i in range(0, 960, 3))
+        for r in range(k):
+            y = y0 + gy * k + r
+            if srgb[(y * sw + x0) * 3:(y * sw + x0 + 320 * k) * 3] != want:
+                bad = (gy, r)
                 break
-        exact = abs(rect[2] * dpr - 320 * k) < 0.01
-        if bad or not exact or k < 1:
-            fail("crisp at DPR %g: %d device pixels per game pixel, picture %.2f device pixels wide, first uneven row %s"
-                 % (dpr, k, rect[2] * dpr, bad))
+        if bad:
+            break
+    exact = abs(rect[2] * dpr - 320 * k) < 0.01
+    return k, exact or "%.2f device pixels wide" % (rect[2] * dpr), bad
+
+
+def crisp_tests(page, server):
+    """At each pixel ratio, every game pixel is one uniform square of device pixels:
+    the page loaded at the first, then zoomed and resized to the others as it runs."""
+    page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+    for i, (dpr, height) in enumerate(((1, 768), (1.25, 700), (1.5, 768), (3, 640))):
+        page.call("Emulation.setDeviceMetricsOverride", width=1024, height=height, deviceScaleFactor=dpr, mobile=False)
+        if i == 0:
+            to_menu(page, server.url + "site/index.html")
+        wait_frames(page, 5)
+        k, exact, bad = crispness(page, dpr)
+        if bad or exact is not True or k < 1:
+            fail("crisp at DPR %g: %d device pixels per game pixel, %s, first uneven row %s"
+                 % (dpr, k, exact, bad))
         else:
-            print("web page: at DPR %g each game pixel is a uniform %d x %d square of device pixels" % (dpr, k, k))
+            print("web page: at DPR %g (%s) each game pixel is a uniform %d x %d square of device pixels"
+                  % (dpr, "loaded" if i == 0 else "zoomed and resized while playing", k, k))
     page.call("Emulation.clearDeviceMetricsOverride")
 
 
@@ -609,10 +620,13 @@ def phone_tests(page, server, shots):
         page.wait_for("(Module.frame || 0) >= 12 && document.body.classList.contains('touch')", 60, "the phone page")
         touch(page, ["START"])
         wait_frames(page, 40)
+        problems = []
+        k, exact, bad = crispness(page, 3)  # on the menu, which stands still above its help line
+        if bad or exact is not True:
+            problems.append("the picture is not crisp: %s, first uneven row %s" % (exact, bad))
         touch(page, ["B"])
         wait_frames(page, 20)
         layout = page.evaluate(LAYOUT)
-        problems = []
         for label, (l, t, r, b) in layout["controls"]:
             if r - l < 48 or b - t < 48:
                 problems.append("%r is %.0f x %.0f" % (label, r - l, b - t))
@@ -637,6 +651,7 @@ def phone_tests(page, server, shots):
             if moved[:3] != [0, 0, 0] or moved[3] != 1:
                 problems.append("a drag from (%d, %d) moved the page: %s" % (x, y, moved))
         scale = page.evaluate("+document.body.dataset.scale")
+
         with open(os.path.join(shots, "screenshot-phone-%s.png" % name), "wb") as f:
             f.write(page.screenshot_png())
         if problems:
