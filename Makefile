@@ -10,6 +10,8 @@ PREFIX     ?= /usr/local
 # ARM cross builds under qemu-user (tools/cross/arm.sh): one tree per architecture.
 ARM_BUILD  ?= build-arm
 ARM_ARCH   ?= armhf arm64 armel
+# The port for ARM Linux handhelds (tools/port): its compilers, libraries and builds.
+PORT_BUILD ?= build-port
 
 # One line per stage on the terminal; each stage's whole output goes to the log,
 # which is shown when the stage fails.
@@ -17,7 +19,7 @@ LOG  = $(BUILD)/build.log
 STEP = sh tools/step.sh $(LOG)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-.PHONY: all deps deps-game game build run check test test-asan test-fuzz test-web web test-arm test-armv4t package bench fuzz screenshots reset-progress \
+.PHONY: all deps deps-game game build run check test test-asan test-fuzz test-web web test-arm test-armv4t package port test-port bench fuzz screenshots reset-progress \
 	install uninstall clean
 
 all: build
@@ -57,6 +59,7 @@ test: check
 	@$(MAKE) --no-print-directory test-fuzz
 	@$(MAKE) --no-print-directory test-arm ARM_ARCH="armhf arm64"
 	@$(MAKE) --no-print-directory test-armv4t
+	@$(MAKE) --no-print-directory test-port
 	@$(MAKE) --no-print-directory test-asan
 
 test-asan: deps
@@ -87,6 +90,17 @@ test-armv4t: build
 package: build
 	@sh tools/cross/arm.sh package $(BUILD) $(ARM_BUILD) $(JOBS) $(ARM_ARCH)
 
+# The port for today's ARM Linux handhelds, in the ports format their firmwares
+# use: $(PORT_BUILD)/delvaron.zip, for arm64 and armhf (docs/port.md).
+port: deps game
+	@sh tools/port/build.sh $(BUILD) $(PORT_BUILD) $(JOBS)
+	@sh tools/port/zip.sh $(BUILD) $(PORT_BUILD) $(PORT_BUILD)/delvaron.zip
+
+# The port on a firmware-like root under qemu-user: played, saved, ended by the
+# exit hotkey, at every common screen size; its libraries and its bytes checked.
+test-port: build
+	@sh tools/port/port_test.sh $(BUILD) $(PORT_BUILD) $(JOBS)
+
 bench: deps web
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
@@ -113,4 +127,4 @@ uninstall: game
 	@sh tools/uninstall.sh $(BUILD) "$(DESTDIR)$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz $(ARM_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz $(ARM_BUILD) $(PORT_BUILD)

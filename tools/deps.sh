@@ -11,7 +11,8 @@ REST="clang libgtest-dev libgmock-dev
 libbenchmark-dev valgrind libclang-rt-dev appstream desktop-file-utils xvfb xdotool imagemagick man-db
 emscripten chromium
 qemu-user mmdebstrap crossbuild-essential-armhf crossbuild-essential-arm64
-crossbuild-essential-armel"
+crossbuild-essential-armel
+proot matchbox-window-manager patchelf zip unzip python3"
 case "${1:-all}" in
 game) PKGS=$GAME ;;
 all) PKGS="$GAME $REST" ;;

@@ -5,7 +5,8 @@
 # `make screenshots` are played by the host's replay runner and by the cross
 # build's under EMULATOR. Every picture must have the same pixels, and every
 # "puzzles.dat" left behind the same bytes; the cross build's puzzle tool must
-# also build the shipped set byte for byte as the host's did.
+# also build the shipped set byte for byte as the host's did. With
+# SAME_PIXELS_ONLY=FILTER, only the end-to-end tests that gtest filter names.
 set -e
 [ $# -ge 3 ] || { echo "usage: $0 HOST_BUILD CROSS_BUILD EMULATOR..." >&2; exit 2; }
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -56,7 +57,7 @@ play() { # runner data case out
 }
 
 pictures=0
-DELVARON_E2E_EXPORT="$WORK/e2e" "$HOST/tests/e2e/e2e_tests" > "$WORK/e2e.log" 2>&1 \
+DELVARON_E2E_EXPORT="$WORK/e2e" "$HOST/tests/e2e/e2e_tests" --gtest_filter="${SAME_PIXELS_ONLY:-*}" > "$WORK/e2e.log" 2>&1 \
     || { cat "$WORK/e2e.log" >&2; fail "the host's end-to-end tests failed"; }
 for case in "$WORK"/e2e/*; do
     [ -d "$case" ] || continue
@@ -66,6 +67,12 @@ for case in "$WORK"/e2e/*; do
     same_folders "$name" "$WORK/host/$name" "$WORK/cross/$name"
 done
 [ "$pictures" -gt 0 ] || fail "no end-to-end script was exported"
+
+if [ -n "$SAME_PIXELS_ONLY" ]; then
+    [ "$failures" -eq 0 ] || { echo "same pixels: $failures differences" >&2; exit 1; }
+    echo "same pixels: $pictures files alike"
+    exit 0
+fi
 
 mkdir -p "$WORK/shots-host" "$WORK/shots-cross"
 sh "$ROOT/tools/replay/screenshots.sh" "$HOST" "$WORK/shots-host" > /dev/null
