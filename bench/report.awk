@@ -155,6 +155,9 @@ BEGIN {
         row("Browser: first frame after navigation, local server, no cache (median of 5)", r["web_first_frame_ms"] " ms", "—", "—", "—", "≤ 1500 ms", r["web_first_frame_ms"] + 0 <= 1500 ? "met" : "**NOT MET**")
         row("Browser: pacing over " r["web_pacing_frames"] " menu frames, the page's clock", "mean " r["web_pacing_mean_ms"] " ms, 99th percentile " r["web_pacing_p99_ms"] " ms (longest " r["web_pacing_max_ms"] " ms)", "—", "—", "—", "mean 33.0 – 34.0 ms", (r["web_pacing_mean_ms"] + 0 >= 33 && r["web_pacing_mean_ms"] + 0 <= 34) ? "met" : "**NOT MET**")
         row("Browser: the whole site's transfer, gzip", sprintf("%.0f KB (%.0f KB uncompressed)", r["web_transfer_gzip_bytes"] / 1024, r["web_transfer_bytes"] / 1024), "—", "—", "—", "≤ 600 KB", r["web_transfer_gzip_bytes"] + 0 <= 600 * 1024 ? "met" : "**NOT MET**")
+        # The page at rest (web_bench.py's idle_cpu): the whole browser's CPU beside a static page's.
+        if (has("web_idle_menu_cpu_percent"))
+            row("Browser: CPU at rest, a core's percent over 10 s (static page " r["web_idle_static_page_cpu_percent"] " %)", "idle menu " r["web_idle_menu_cpu_percent"] " %, pause dialog " r["web_idle_pause_cpu_percent"] " %", "—", "—", "—", "near a static page's", "measured")
     } else {
         row("Browser build", "—", "—", "—", "—", "frames ≤ 4 ms, first frame ≤ 1.5 s, ≤ 600 KB", "not measured: " r["skipped_web"])
     }

@@ -7,7 +7,9 @@ lines for bench/run.sh: python3 bench/web_bench.py BUILD WEB_BUILD
   and row sweep that follow its commit;
 - the first frame of the real page after navigation, from a local server;
 - the pacing of the real page's frames (300 menu frames);
-- the whole transfer of the site, gzip-compressed.
+- the whole transfer of the site, gzip-compressed;
+- the CPU the browser spends on the idle menu and the pause dialog, beside a
+  static page (see idle_cpu below).
 """
 import gzip
 import json
@@ -17,6 +19,7 @@ import statistics
 import struct
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "web"))
 import browser as cdp  # noqa: E402
@@ -127,6 +130,7 @@ def main():
         print("web_pacing_mean_ms %.2f" % statistics.mean(periods))
         print("web_pacing_p99_ms %.2f" % periods[int(len(periods) * 0.99) - 1])
         print("web_pacing_max_ms %.2f" % periods[-1])
+        idle_cpu(page, server)
     finally:
         if page:
             page.close()
@@ -136,13 +140,69 @@ def main():
     # What a visitor downloads: every file of the site, gzip-compressed (as a server sends it).
     site = os.path.join(web_build, "site")
     total = raw = 0
-    for name in sorted(os.listdir(site)):
-        with open(os.path.join(site, name), "rb") as f:
+    names = sorted(os.path.join(d, n) for d, _, files in os.walk(site) for n in files)
+    for name in names:
+        with open(name, "rb") as f:
             body = f.read()
         raw += len(body)
         total += len(gzip.compress(body, 9))
     print("web_transfer_gzip_bytes %d" % total)
     print("web_transfer_bytes %d" % raw)
+
+
+# ---- idle CPU: the browser's processes at rest -------------------------------
+
+def process_tree_cpu(root):
+    """CPU seconds (user + system) so far of a process and all its descendants."""
+    ticks = os.sysconf("SC_CLK_TCK")
+    children = {}
+    stats = {}
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        stats[int(pid)] = int(fields[11]) + int(fields[12])
+        children.setdefault(int(fields[1]), []).append(int(pid))
+    total, todo = 0, [root]
+    while todo:
+        pid = todo.pop()
+        total += stats.get(pid, 0)
+        todo += children.get(pid, [])
+    return total / ticks
+
+
+def cpu_percent(page, seconds=10):
+    start = process_tree_cpu(page.proc.pid)
+    time.sleep(seconds)
+    return 100 * (process_tree_cpu(page.proc.pid) - start) / seconds
+
+
+def idle_cpu(page, server):
+    """A core's percent the whole browser spends over 10 s: on a static page, on
+    the idle menu (only its help line moves) and in the pause dialog (nothing moves)."""
+    page.call("Network.setCacheDisabled", cacheDisabled=False)
+    page.navigate("data:text/html,<p>A static page.</p>")
+    time.sleep(2)
+    print("web_idle_static_page_cpu_percent %.1f" % cpu_percent(page))
+    page.navigate(server.url + "site/index.html")
+    page.wait_for("(Module.frame || 0) > 12", 60, "the loading screen")
+    for key, code, vk in (("Enter", "Enter", 13),):
+        page.call("Input.dispatchKeyEvent", type="keyDown", key=key, code=code, windowsVirtualKeyCode=vk)
+        page.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk)
+    page.wait_for("Module.frame > 60", 30, "the menu")
+    time.sleep(2)
+    print("web_idle_menu_cpu_percent %.1f" % cpu_percent(page))
+    for key, code, vk in ((" ", "Space", 32), ("Enter", "Enter", 13)):
+        page.call("Input.dispatchKeyEvent", type="keyDown", key=key, code=code, windowsVirtualKeyCode=vk)
+        time.sleep(0.2)
+        page.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk)
+        time.sleep(0.5)
+    time.sleep(2)
+    print("web_idle_pause_cpu_percent %.1f" % cpu_percent(page))
 
 
 if __name__ == "__main__":

@@ -1,32 +1,110 @@
-// The page around the game: the picture scaled by whole factors, the touch pad,
-// the keys kept from scrolling the page, full screen, and what the page says.
+// The page around the game: the picture scaled by whole device pixels, the
+// touch pad, the keys kept from scrolling the page, full screen, the offline
+// copy of the site, and what the page says.
 (function () {
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
+  var notice = document.getElementById('notice');
+  var loading = document.getElementById('loading');
   var again = document.getElementById('again');
+  var takeover = document.getElementById('takeover');
   var pad = document.getElementById('pad');
+  var body = document.body;
 
-  function say(text) { status.textContent = text; }
+  // The game's SDL keeps each picture in a canvas of its own and reads each back
+  // once it is loaded: such canvases are best kept in memory (and the browser
+  // then says nothing about readbacks).
+  var getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, options) {
+    if (kind === '2d') options = Object.assign({ willReadFrequently: true }, options || {});
+    return getContext.call(this, kind, options);
+  };
 
-  // The largest whole factor that fits what is left of the window beside or
-  // under the touch pad: crisp pixels, never a blurred fraction.
+  function say(text) { status.textContent = text; fit(); }
+  function warn(text) { notice.textContent = text; notice.hidden = !text; fit(); }
+
+  // The largest whole number of device pixels per game pixel that fits what
+  // is left of the window beside or under the touch pad and the bar: every
+  // game pixel the same square of device pixels, at any pixel ratio.
   function fit() {
     var w = window.innerWidth;
     var h = window.innerHeight;
+    var dpr = window.devicePixelRatio || 1;
     var landscape = w > h;
-    document.body.classList.toggle('landscape', landscape);
+    body.classList.toggle('landscape', landscape);
     var full = !!document.fullscreenElement;
-    document.body.classList.toggle('fullscreen', full);
-    var padShown = document.body.classList.contains('touch');
+    body.classList.toggle('fullscreen', full);
+    var padShown = body.classList.contains('touch');
     var stick = document.getElementById('stick');
     var face = document.getElementById('face');
-    var padW = padShown && landscape ? stick.offsetWidth + face.offsetWidth + 48 : 0;
+    var padW = padShown && landscape ? stick.offsetWidth + face.offsetWidth + 56 : 0;
     var padH = padShown && !landscape ? Math.max(stick.offsetHeight, face.offsetHeight) + 12 : 0;
-    var barH = full ? 0 : document.getElementById('bar').offsetHeight + 16;
-    var scale = Math.floor(Math.min((w - padW) / 320, (h - padH - barH) / 240));
-    scale = Math.max(1, scale);
-    // Through the style sheet: emscripten's SDL clears the canvas's own style sizes.
-    document.body.style.setProperty('--scale', scale);
+    var below = 0;
+    if (!full) {
+      below = document.getElementById('bar').offsetHeight + 8;
+      ['rules', 'touchhelp'].forEach(function (id) {
+        var el = document.getElementById(id);
+        if (padShown && el.offsetHeight) below += el.offsetHeight + 8;
+      });
+      if (!padShown) below += 8;
+    }
+    var most = Math.max(1, Math.floor(Math.min((w - padW) * dpr / 320, (h - padH - below) * dpr / 240)));
+    // Where layout counts in fractions of a CSS pixel (not of a device pixel),
+    // only some sizes are exact: the largest such factor, else the largest.
+    var unit = layoutUnit(dpr);
+    var scale = most;
+    while (scale > 1 && !(exact(320 * scale / dpr, unit) && exact(240 * scale / dpr, unit))) scale--;
+    if (!exact(320 * scale / dpr, unit)) scale = most;
+    body.style.setProperty('--width', 320 * scale / dpr + 'px');
+    body.style.setProperty('--height', 240 * scale / dpr + 'px');
+    // The picture starts on a device pixel, or its first column would be
+    // blended. Layout places things in 64ths of a CSS pixel, so the nearest
+    // device pixel that such a place can be is taken. (An offset in layout,
+    // not a transform: a transform would resample the picture.)
+    var screen = document.getElementById('screen');
+    screen.style.left = screen.style.top = '';
+    var r = canvas.getBoundingClientRect();
+    screen.style.left = onDevicePixel(r.left, dpr) - r.left + 'px';
+    screen.style.top = onDevicePixel(r.top, dpr) - r.top + 'px';
+    body.dataset.scale = scale;
+    watchPixelRatio(dpr);
+  }
+  // The smallest step of layout, in CSS pixels: a 64th of a CSS pixel, or of
+  // a device pixel where the browser lays out in device pixels. Measured once
+  // per pixel ratio, on a box a third of a device pixel wide.
+  var units = {};
+  function layoutUnit(dpr) {
+    if (units[dpr]) return units[dpr];
+    var probe = document.createElement('div');
+    probe.style.cssText = 'position:absolute;visibility:hidden;width:' + 1 / (3 * dpr) + 'px;height:1px';
+    body.appendChild(probe);
+    var width = probe.getBoundingClientRect().width;
+    body.removeChild(probe);
+    units[dpr] = Math.abs(width * dpr * 3 - 1) < 1e-3 ? 1 / (64 * dpr) : 1 / 64;
+    return units[dpr];
+  }
+  function exact(css, unit) {
+    var steps = css / unit;
+    return Math.abs(steps - Math.round(steps)) < 1e-6;
+  }
+  // The place nearest to `css` that layout can hold and that is a whole device pixel.
+  function onDevicePixel(css, dpr) {
+    var unit = layoutUnit(dpr);
+    var device = Math.round(css * dpr);
+    for (var step = 0; step < 64; step++) {
+      var d = device + (step % 2 ? -(step + 1) / 2 : step / 2);
+      if (exact(d / dpr, unit)) return Math.round(d / dpr / unit) * unit;
+    }
+    return css;
+  }
+  // Zoom changes the pixel ratio, not always the window's size.
+  var ratioQuery = null;
+  function watchPixelRatio(dpr) {
+    if (!window.matchMedia || (ratioQuery && ratioQuery.dpr === dpr)) return;
+    if (ratioQuery) ratioQuery.removeEventListener('change', fit);
+    ratioQuery = window.matchMedia('(resolution: ' + dpr + 'dppx)');
+    ratioQuery.dpr = dpr;
+    ratioQuery.addEventListener('change', fit);
   }
   window.addEventListener('resize', fit);
   window.addEventListener('orientationchange', fit);
@@ -74,59 +152,110 @@
   pad.addEventListener('touchend', function (e) { touches(e, true); Module.startSound && Module.startSound(); }, { passive: false });
   pad.addEventListener('touchcancel', function (e) { touches(e, true); }, { passive: false });
   // A touch screen shows the pad from the first touch on (or at once where the
-  // pointer is a finger).
+  // pointer is a finger); then nothing on the page scrolls or zooms.
+  function touchLayout() {
+    body.classList.add('touch');
+    document.documentElement.classList.add('touch');
+  }
   function touchSeen() {
-    if (!document.body.classList.contains('touch')) {
-      document.body.classList.add('touch');
+    if (!body.classList.contains('touch')) {
+      touchLayout();
       fit();
     }
   }
-  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) document.body.classList.add('touch');
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) touchLayout();
   window.addEventListener('touchstart', touchSeen, { capture: true, passive: true });
   window.addEventListener('touchend', function () { Module.startSound && Module.startSound(); }, true);
-  // The page itself is not zoomed or scrolled by touches on the picture.
+  // Outside the buttons a finger drags nothing: the page neither scrolls nor zooms.
+  document.addEventListener('touchmove', function (e) {
+    if (body.classList.contains('touch') && e.cancelable) e.preventDefault();
+  }, { passive: false });
   canvas.addEventListener('touchstart', function (e) { e.preventDefault(); }, { passive: false });
+
+  // Pads come and go at any time; the game reads them at every frame end.
+  window.addEventListener('gamepadconnected', function (e) {
+    say(e.gamepad.mapping === 'standard' ? 'Pad connected: ' + e.gamepad.id
+      : 'This pad\u2019s layout is unknown to the browser: its buttons are not read.');
+  });
+  window.addEventListener('gamepaddisconnected', function () { say('Pad disconnected.'); });
 
   document.getElementById('fullscreen').addEventListener('click', function () {
     var el = document.documentElement;
-    if (el.requestFullscreen) el.requestFullscreen().catch(function () {});
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+    else if (el.requestFullscreen) el.requestFullscreen().catch(function () {});
     canvas.focus();
   });
   again.addEventListener('click', function () { location.reload(); });
 
-  var notKept = false;
-  Module.progressNotKept = function () {
-    notKept = true;
-    say('Progress is not kept: this browser does not let the page store it.');
+  // What the progress store tells (progress_store.js).
+  var stored = true;
+  Module.progressPage = {
+    notKept: function (why) {
+      stored = false;
+      warn(why === 'elsewhere'
+        ? 'The game was taken over in another tab: progress made here is no longer kept.'
+        : 'Progress is not kept: this browser does not let the page store it.');
+      if (why === 'elsewhere') { again.textContent = 'Play here again'; again.hidden = false; }
+    },
+    writeFailed: function (why) {
+      warn('Progress is not kept: this browser refused to store the last solve (' + why + '). '
+        + 'The solves stay in this page and are stored with the next save that succeeds.');
+    },
+    // Each write of the progress to IndexedDB is counted on the page (its tests wait for it).
+    written: function () {
+      body.dataset.saved = (+body.dataset.saved || 0) + 1;
+      if (stored) warn('');
+    },
+    elsewhere: function (takeOver) {
+      say('DELVARON is open in another tab of this browser: play on there, or play here instead. '
+        + 'This tab then reads what the other one saved, and only this one keeps progress.');
+      takeover.hidden = false;
+      takeover.onclick = function () {
+        takeover.hidden = true;
+        say('Loading\u2026');
+        takeOver();
+      };
+    }
   };
-  // Each write of the progress to IndexedDB is counted on the page (its tests wait for it).
-  Module.progressKept = function () {
-    document.body.dataset.saved = (+document.body.dataset.saved || 0) + 1;
-  };
+
+  // The download, as a bar and a percentage.
   Module.setStatus = function (text) {
-    if (!notKept && text) say(text);
-    else if (!notKept && !text) say('');
+    var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+    if (m) {
+      var part = +m[1] / +m[2];
+      loading.hidden = false;
+      loading.value = part;
+      say('Loading\u2026 ' + Math.floor(part * 100) + ' %');
+    } else {
+      loading.hidden = true;
+      if (takeover.hidden) say(text && !/^Running/.test(text) ? text : '');
+    }
   };
   Module.monitorRunDependencies = function () {};
-  Module.preRun = [function () { if (!notKept) say(''); }];
   Module.onRuntimeInitialized = function () {
-    if (!notKept) say('');
+    loading.hidden = true;
+    say('');
     fit();
     canvas.focus();
   };
   Module.gameEnded = function () {
-    say((notKept ? status.textContent + ' ' : '') + 'The game has ended.');
+    body.dataset.ended = 'yes';
+    say('The game has ended.');
     again.hidden = false;
     for (var n in holders) holders[n] = 0;
     again.focus();
   };
   // A game that cannot start (a picture missing from the site) ends with a status.
-  Module.onExit = function (status) {
-    if (status) {
-      say('The game stopped (status ' + status + ').');
+  Module.onExit = function (code) {
+    if (code) {
+      say('The game stopped (status ' + code + ').');
       again.hidden = false;
     }
   };
   Module.onAbort = function (what) { say('The game stopped: ' + what); };
+
+  // The site is kept for offline play after the first visit (sw.js).
+  if ('serviceWorker' in navigator && window.isSecureContext)
+    navigator.serviceWorker.register('sw.js').catch(function () {});
   fit();
 })();

@@ -1,64 +1,188 @@
-// The game's progress folder, /progress, kept in IndexedDB. It is read in before
-// main starts; the game's own saves land in it, and main asks for it to be
-// written back after each one (Module.keepProgress). Without IndexedDB (a
-// private window, no quota, a broken or blocked database) the folder stays in
-// memory: the game plays, and the page is told once (Module.progressNotKept).
+// The game's progress folder, /progress, is a folder in memory: the game reads
+// and saves "puzzles.dat" in it with the same safe sequence as on a desktop,
+// and nothing the game does ever waits on the browser's storage. The file is
+// read in from IndexedDB before main starts and copied back to it after each
+// save (Module.keepProgress), in the background; every wait on IndexedDB has a
+// time limit and ends on success, error or abort. The outcome of each copy is
+// left for the game to collect at a frame end (Module.takeProgressOutcome).
+//
+// Only one tab writes: the one that holds the progress lock (Web Locks). A tab
+// opened while another holds it asks first, and takes the lock over only when
+// the player says so, reading what the other tab saved before its game starts.
+//
+// The records are kept as the earlier IDBFS build kept them (database
+// "/progress", store "FILE_DATA"), so a player's progress carries over.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
-  var announce = Module['progressNotKept'] || function () {};
-  var persistent = true;
-  var writing = false;
-  var again = false;
+  var DB = '/progress', STORE = 'FILE_DATA', KEY = '/progress/puzzles.dat', FILE = '/progress/puzzles.dat';
+  var LOCK = 'delvaron progress';
+  var LIMIT_MS = 5000;
+  var page = Module['progressPage'] || {};
+  function tell(what, detail) { if (page[what]) page[what](detail); }
 
-  function notKept() {
-    if (!persistent) return;
-    persistent = false;
-    announce();
-  }
-  Module['progressNotKept'] = notKept;
-
-  // Writes never overlap: a save made during one is written after it.
-  Module['keepProgress'] = function () {
-    if (!persistent) return;
-    if (writing) { again = true; return; }
-    writing = true;
-    try {
-      FS.syncfs(false, function (err) {
-        writing = false;
-        if (err) { notKept(); return; }
-        if (Module['progressKept']) Module['progressKept']();
-        if (again) { again = false; Module['keepProgress'](); }
-      });
-    } catch (e) {
-      writing = false;
-      notKept();
-    }
-  };
+  // kept: the saved progress was read and later saves are written. Once false
+  // (no storage, a failed read, the lock taken by another tab) it stays false:
+  // a write then could only replace what was saved with less.
+  var kept = false;
+  var writing = false, again = false;
+  var outcome = null;
+  var whyNot = '';
 
   FS.mkdir('/progress');
-  try {
-    FS.mount(IDBFS, {}, '/progress');
-  } catch (e) {
-    notKept();
-    return;
+
+  function notKept(why) {
+    kept = false;
+    whyNot = why === 'elsewhere' ? 'the game is open in another tab' : why;
+    tell('notKept', why);
   }
 
-  // The game starts once the saved folder is read in, or without it when the
-  // database fails or does not answer.
+  function reason(e, otherwise) {
+    return (e && (e.name || e.message)) || otherwise;
+  }
+
+  // Opens the database (re-creating its store when the site's data was
+  // cleared); callback(error, db) exactly once, within the time limit.
+  function withDatabase(work, done) {
+    var finished = false, db = null;
+    function end(why) {
+      if (finished) return;
+      finished = true;
+      clearTimeout(timer);
+      if (db) db.close();
+      done(why || '');
+    }
+    var timer = setTimeout(function () { end('IndexedDB did not answer within ' + LIMIT_MS / 1000 + ' s'); }, LIMIT_MS);
+    // At its current version; one higher when its store is missing (a cleared
+    // site, or a database made by something else), which creates the store.
+    function open(version) {
+      var request = version ? indexedDB.open(DB, version) : indexedDB.open(DB);
+      request.onupgradeneeded = function () {
+        var d = request.result;
+        if (!d.objectStoreNames.contains(STORE))
+          d.createObjectStore(STORE).createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      request.onerror = function (e) { e.preventDefault(); end(reason(request.error, 'IndexedDB cannot be opened')); };
+      request.onblocked = function () { end('IndexedDB is held by another page'); };
+      request.onsuccess = function () {
+        db = request.result;
+        if (finished) { db.close(); return; }
+        db.onversionchange = function () { db.close(); };
+        if (!db.objectStoreNames.contains(STORE) && !version) {
+          var next = db.version + 1;
+          db.close();
+          db = null;
+          open(next);
+          return;
+        }
+        try {
+          work(db, end);
+        } catch (e) {
+          end(reason(e, 'IndexedDB refused the request'));
+        }
+      };
+    }
+    try {
+      open(0);
+    } catch (e) {
+      end(reason(e, 'IndexedDB cannot be opened'));
+    }
+  }
+
+  // A transaction's end: complete, or its error, or its abort.
+  function whenDone(tx, end) {
+    tx.oncomplete = function () { end(''); };
+    tx.onerror = function (e) { e.preventDefault(); end(reason(tx.error || e.target.error, 'the write failed')); };
+    tx.onabort = function () { end(reason(tx.error, 'the write was aborted')); };
+  }
+
+  function readSaved(done) {
+    var record = null;
+    withDatabase(function (db, end) {
+      var tx = db.transaction(STORE, 'readonly');
+      var get = tx.objectStore(STORE).get(KEY);
+      get.onsuccess = function () { record = get.result; };
+      whenDone(tx, end);
+    }, function (why) {
+      if (why) { done(why); return; }
+      if (record && record.contents) FS.writeFile(FILE, new Uint8Array(record.contents));
+      done('');
+    });
+  }
+
+  function write(bytes, done) {
+    withDatabase(function (db, end) {
+      var tx = db.transaction(STORE, 'readwrite');
+      whenDone(tx, end);
+      tx.objectStore(STORE).put({ timestamp: new Date(), mode: 33188, contents: bytes }, KEY);
+    }, done);
+  }
+
+  // After each save of the game: the file to IndexedDB. Writes never overlap;
+  // a save made during one is written after it, with everything saved so far.
+  Module['keepProgress'] = function () {
+    if (!kept) {
+      outcome = { ok: false, why: whyNot };
+      tell('writeFailed', whyNot);
+      return;
+    }
+    if (writing) { again = true; return; }
+    writing = true;
+    var bytes;
+    try {
+      bytes = FS.readFile(FILE);
+    } catch (e) {
+      writing = false;
+      return; // no file: nothing saved yet
+    }
+    write(bytes, function (why) {
+      writing = false;
+      outcome = why ? { ok: false, why: why } : { ok: true, why: '' };
+      tell(why ? 'writeFailed' : 'written', why);
+      if (again) { again = false; Module['keepProgress'](); }
+    });
+  };
+
+  // The outcome of the last write since the last call: null, or {ok, why}.
+  Module['takeProgressOutcome'] = function () {
+    var o = outcome;
+    outcome = null;
+    return o;
+  };
+
+  function takeLock(steal, granted) {
+    if (!navigator.locks) { granted(true); return; }
+    var options = steal ? { steal: true } : { ifAvailable: true };
+    navigator.locks.request(LOCK, options, function (lock) {
+      granted(!!lock);
+      // Held as long as the tab lives, unless another tab takes it over.
+      return lock ? new Promise(function () {}) : null;
+    }).catch(function () {
+      notKept('elsewhere');
+    });
+  }
+
   addRunDependency('progress');
   var started = false;
-  function start(err) {
+  function start(why) {
     if (started) return;
     started = true;
-    if (err) notKept();
+    if (why) notKept(why); else kept = true;
     removeRunDependency('progress');
   }
-  setTimeout(function () { start('IndexedDB did not answer'); }, 5000);
-  try {
-    FS.syncfs(true, start);
-  } catch (e) {
-    start(e);
+
+  if (typeof indexedDB === 'undefined' || !indexedDB) {
+    start('no IndexedDB');
+    return;
   }
+  if (navigator.storage && navigator.storage.persist)
+    navigator.storage.persist().catch(function () {});
+  function readAndStart() { readSaved(start); }
+  takeLock(false, function (held) {
+    if (held) { readAndStart(); return; }
+    tell('elsewhere', function takeOver() {
+      takeLock(true, readAndStart);
+    });
+  });
 });
 
 // Browsers start sound only from a key or a touch: the page calls this from its

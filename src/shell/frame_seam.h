@@ -14,6 +14,9 @@ struct ShellSeam {
     // Called when a close or a quit signal ends the game, before it closes down;
     // the replay runner unwinds the game from here instead of ending the process.
     void (*atGameEnd)() = nullptr;
+    // Shows the finished frame; null: showScreen(screen). The browser's page
+    // hands the canvas only the pixels that changed.
+    void (*show)() = nullptr;
 };
 
 extern ShellSeam shellSeam;

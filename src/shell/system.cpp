@@ -122,7 +122,10 @@ void initSystem()
 
 void endFrame()
 {
-    showScreen(screen);
+    if (shellSeam.show)
+        shellSeam.show();
+    else
+        showScreen(screen);
     if (!shellSeam.skipFrameWait) {
         while (frameStopwatch.elapsed() <= 32)
             clockDelay(1);

@@ -16,11 +16,16 @@ class Server:
     """Serves `root` on 127.0.0.1, on a free port, until stop()."""
 
     def __init__(self, root):
-        handler = functools.partial(_QuietHandler, directory=root)
+        self.counter = [0]
+        handler = functools.partial(_QuietHandler, root, self.counter)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
+
+    def requests(self):
+        """How many requests the server has answered so far."""
+        return self.counter[0]
 
     def stop(self):
         self.httpd.shutdown()
@@ -31,6 +36,14 @@ class Server:
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
                           **{".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"})
+
+    def __init__(self, root, counter, *args, **kwargs):
+        self.counter = counter
+        super().__init__(*args, directory=root, **kwargs)
+
+    def do_GET(self):
+        self.counter[0] += 1
+        super().do_GET()
 
     def log_message(self, *args):
         pass
@@ -48,7 +61,56 @@ def find_chromium():
     raise SystemExit("browser tests: chromium is not installed (make deps)")
 
 
-class Browser:
+class _Page:
+    """What a page's session can do, over its call()."""
+
+    def evaluate(self, expression, await_promise=False):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=await_promise)
+        if "exceptionDetails" in result:
+            raise RuntimeError("page script failed: %s" % json.dumps(result["exceptionDetails"])[:500])
+        return result["result"].get("value")
+
+    def wait_for(self, expression, timeout, what):
+        """Polls a page expression until it is truthy; its value."""
+        end = time.monotonic() + timeout
+        while True:
+            try:
+                value = self.evaluate(expression)
+            except RuntimeError:
+                value = None
+            if value:
+                return value
+            if time.monotonic() > end:
+                raise AssertionError("timed out after %g s waiting for %s" % (timeout, what))
+            time.sleep(0.05)
+
+    def navigate(self, url):
+        self.call("Page.navigate", url=url)
+
+    def screenshot_png(self):
+        return base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
+
+
+class Tab(_Page):
+    """A second page of the same browser (the same profile and site storage)."""
+
+    def __init__(self, browser, url):
+        self.browser = browser
+        target = browser.call("Target.createTarget", url=url, browser=True)["targetId"]
+        self.target = target
+        self.session = browser.call("Target.attachToTarget", targetId=target, flatten=True,
+                                    browser=True)["sessionId"]
+        self.call("Runtime.enable")
+
+    def call(self, method, **params):
+        return self.browser.call(method, session=self.session, **params)
+
+    def close(self):
+        self.browser.call("Target.closeTarget", targetId=self.target, browser=True)
+
+
+class Browser(_Page):
     """One headless Chromium with a fresh profile; commands go to its first page."""
 
     def __init__(self):
@@ -60,7 +122,10 @@ class Browser:
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--disable-default-apps", "--disable-extensions", "--metrics-recording-only",
                 "--disable-features=MediaRouter,OptimizationHints,Translate",
-                "--mute-audio", "--window-size=1024,768"]
+                "--mute-audio", "--window-size=1024,768",
+                # Two tabs of a test both play: neither is slowed as a tab in the background.
+                "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+                "--disable-backgrounding-occluded-windows"]
         args += os.environ.get("DELVARON_CHROMIUM_FLAGS", "").split() + ["about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses to run as root inside its sandbox
@@ -93,11 +158,11 @@ class Browser:
         raw, self.buffer = self.buffer.split(b"\0", 1)
         return json.loads(raw)
 
-    def call(self, method, browser=False, **params):
+    def call(self, method, browser=False, session=None, **params):
         self.next_id += 1
         message = {"id": self.next_id, "method": method, "params": params}
-        if self.session and not browser:
-            message["sessionId"] = self.session
+        if (session or self.session) and not browser:
+            message["sessionId"] = session or self.session
         self.out.write(json.dumps(message).encode() + b"\0")
         while True:
             reply = self._read_message()
@@ -106,33 +171,6 @@ class Browser:
                     raise RuntimeError("%s: %s" % (method, reply["error"]))
                 return reply.get("result", {})
             self.events.append(reply)
-
-    def evaluate(self, expression, await_promise=False):
-        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
-                           awaitPromise=await_promise)
-        if "exceptionDetails" in result:
-            raise RuntimeError("page script failed: %s" % json.dumps(result["exceptionDetails"])[:500])
-        return result["result"].get("value")
-
-    def wait_for(self, expression, timeout, what):
-        """Polls a page expression until it is truthy; its value."""
-        end = time.monotonic() + timeout
-        while True:
-            try:
-                value = self.evaluate(expression)
-            except RuntimeError:
-                value = None
-            if value:
-                return value
-            if time.monotonic() > end:
-                raise AssertionError("timed out after %g s waiting for %s" % (timeout, what))
-            time.sleep(0.05)
-
-    def navigate(self, url):
-        self.call("Page.navigate", url=url)
-
-    def screenshot_png(self):
-        return base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
 
     def close(self):
         try:

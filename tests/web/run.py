@@ -189,7 +189,7 @@ def frame(page):
 def wait_frames(page, n):
     """n frames more, or the game's end (after which no frame comes)."""
     start = frame(page)
-    page.wait_for("(Module.frame || 0) >= %d || !document.getElementById('again').hidden" % (start + n),
+    page.wait_for("(Module.frame || 0) >= %d || document.body.dataset.ended" % (start + n),
                   30, "%d frames" % n)
 
 
@@ -303,6 +303,8 @@ def page_tests(build, page, server, work):
     reload_rgb = png.read_rgb(after_reload["menu.png"])
 
     page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    page.call("Log.enable")
+    since = len(page.events)
     page.navigate(server.url + "site/index.html")
     page.wait_for("(Module.frame || 0) >= 12", 60, "the loading screen's frames")
     press_key(page, "START")
@@ -321,6 +323,11 @@ def page_tests(build, page, server, work):
     wait_for_picture(page, solved_rgb, 90, "the menu after solving puzzle 1")
     page.wait_for("document.body.dataset.saved", 20, "the progress written to IndexedDB")
     print("web page: puzzle 1 solved with keys and touches, the medal shown, progress kept")
+    said = console_problems(page, since)
+    if said:
+        fail("the console over a first visit and a solve: %s" % said[:5])
+    else:
+        print("web page: not one warning or error in the console from the first load to the saved solve")
 
     page.navigate(server.url + "site/index.html")
     page.wait_for("(Module.frame || 0) >= 12", 60, "the loading screen after a reload")
@@ -339,17 +346,411 @@ def page_tests(build, page, server, work):
     page.wait_for("(Module.frame || 0) >= 12", 60, "the game started again")
     print("web page: X ends the game, the page says so and starts it again")
 
-    # A browser whose IndexedDB fails: the game plays, the page says so once.
-    page.call("Page.addScriptToEvaluateOnNewDocument", source=(
-        "IDBFactory.prototype.open = function () { throw new DOMException('no storage here', 'SecurityError'); };"))
-    page.navigate(server.url + "site/index.html")
-    page.wait_for("(Module.frame || 0) >= 12", 60, "the loading screen without IndexedDB")
-    status = page.evaluate("document.getElementById('status').textContent")
-    if "Progress is not kept" not in status:
-        fail("without IndexedDB the page says: %r" % status)
+    return path, menu_rgb, reload_rgb
+
+
+# ---- the progress in the browser's storage ------------------------------------
+
+READ_STORE = """new Promise(done => {
+  const open = indexedDB.open('/progress');
+  open.onerror = () => done('cannot open');
+  open.onsuccess = () => {
+    const db = open.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(null); return; }
+    const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/progress/puzzles.dat');
+    get.onsuccess = () => {
+      db.close();
+      const r = get.result;
+      if (!r) { done(null); return; }
+      let s = '';
+      for (let i = 0; i < r.contents.length; i++) s += String.fromCharCode(r.contents[i]);
+      done(btoa(s));
+    };
+  };
+})"""
+
+
+def stored(page):
+    """The puzzle file as IndexedDB holds it now (None: nothing stored)."""
+    data = page.evaluate(READ_STORE, await_promise=True)
+    return base64.b64decode(data) if data and data != 'cannot open' else None
+
+
+def solved_flags(data, n=3):
+    return [data[i * 1084 + 16] if data else None for i in range(n)]
+
+
+def saves(page):
+    return int(page.evaluate("document.body.dataset.saved || 0"))
+
+
+def notice(page):
+    return page.evaluate("document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent")
+
+
+def to_menu(page, url):
+    """A fresh load of the page, to the menu."""
+    page.navigate(url)
+    page.wait_for("(Module.frame || 0) >= 12", 60, "the loading screen")
     press_key(page, "START")
-    wait_for_picture(page, menu_rgb, 20, "the first menu without IndexedDB")
-    print("web page: without IndexedDB the game plays and the page says progress is not kept")
+    wait_frames(page, 40)
+
+
+def answers_keys(page):
+    """The game still takes keys: RIGHT in the menu moves the carousel, LEFT brings it back."""
+    before = above_marquee(canvas_rgb(page))
+    press_key(page, "RIGHT")
+    wait_frames(page, 25)
+    moved = above_marquee(canvas_rgb(page)) != before
+    press_key(page, "LEFT")
+    wait_frames(page, 25)
+    return moved
+
+
+def play_selected(page, path, press=press_key):
+    """From the menu: the selected puzzle played along `path`."""
+    press(page, "B")
+    wait_frames(page, 10)
+    for m in moves(path):
+        press(page, m)
+
+
+def solve_first(page, path, press=press_key):
+    """From the menu with puzzle 2 selected (puzzle 1 solved): puzzle 1 again, solved."""
+    press(page, "LEFT")
+    wait_frames(page, 25)
+    play_selected(page, path, press)
+
+
+def storage_tests(page, server, path, second, menu_rgb, reload_rgb):
+    url = server.url + "site/index.html"
+    origin = server.url.rstrip("/")
+    to_menu(page, url)
+    kept = stored(page)
+    if solved_flags(kept) != [1, 0, 0]:
+        fail("IndexedDB holds %s before the storage tests" % solved_flags(kept))
+
+    def check(what, ok, detail=""):
+        if ok:
+            print("web storage: " + what)
+        else:
+            fail("web storage: not so: %s %s" % (what, detail))
+
+    # A write refused for want of quota, at another address (an origin of its
+    # own, with nothing stored yet): told, the game plays on, and the next save
+    # that succeeds stores that solve too.
+    other_url = url.replace("127.0.0.1", "localhost")
+    other_origin = origin.replace("127.0.0.1", "localhost")
+    page.call("Storage.overrideQuotaForOrigin", origin=other_origin, quotaSize=1000)
+    since = len(page.events)
+    try:
+        page.navigate(other_url)
+        page.wait_for("(Module.frame || 0) >= 12", 60, "the loading screen at another address")
+        press_key(page, "START")
+        wait_frames(page, 40)
+        play_selected(page, path)
+        page.wait_for("!document.getElementById('notice').hidden", 60, "the notice of a refused write")
+        check("a write refused by the quota is told: %r" % notice(page),
+              "refused" in notice(page) and saves(page) == 0)
+        told = [line for line in console_problems(page, since) if "cannot save puzzles.dat" in line]
+        check("... and told as a failed save: %r" % told[:1],
+              len(told) == 1 and "QuotaExceededError" in told[0])
+        check("after a refused write the game answers keys", answers_keys(page))
+    finally:
+        page.call("Storage.overrideQuotaForOrigin", origin=other_origin)
+    press_key(page, "RIGHT")
+    wait_frames(page, 25)
+    play_selected(page, second)
+    page.wait_for("+(document.body.dataset.saved || 0) > 0", 30, "the next save, with room for it")
+    check("the next save that succeeds stores the refused solve too",
+          solved_flags(stored(page)) == [1, 1, 0] and not notice(page))
+
+    # IndexedDB that stops answering in mid-game: the game never waits on it.
+    to_menu(page, url)
+    page.evaluate("window.realOpen = IDBFactory.prototype.open; IDBFactory.prototype.open = function () { return {}; }")
+    solve_first(page, path)
+    check("the game answers keys while IndexedDB hangs", answers_keys(page))
+    page.wait_for("!document.getElementById('notice').hidden", 30, "the notice of a write that never ended")
+    check("a hung write is told: %r" % notice(page), "did not answer" in notice(page))
+    page.evaluate("IDBFactory.prototype.open = window.realOpen")
+    check("a hung write leaves what was stored", stored(page) == kept)
+
+    # The site's data cleared while the game runs: the next save makes the store anew.
+    to_menu(page, url)
+    page.call("Storage.clearDataForOrigin", origin=origin, storageTypes="indexeddb")
+    check("clearing the site's data empties the store", stored(page) is None)
+    before = saves(page)
+    solve_first(page, path)
+    page.wait_for("+(document.body.dataset.saved || 0) > %d" % before, 30, "the save after the store was cleared")
+    check("after the site's data was cleared the next save stores every solve again",
+          solved_flags(stored(page)) == [1, 0, 0] and not notice(page))
+    kept = stored(page)
+
+    # Two tabs: only one writes; the other asks, and takes over after re-reading.
+    to_menu(page, url)
+    other = cdp.Tab(page, url)
+    try:
+        other.wait_for("document.getElementById('status').textContent.includes('open in another tab')"
+                       " && !document.getElementById('takeover').hidden", 30, "the second tab's question")
+        check("a second tab does not start its game before it is asked to",
+              not other.evaluate("Module.frame || 0"))
+        before = saves(page)
+        solve_first(page, path)
+        page.wait_for("+(document.body.dataset.saved || 0) > %d" % before, 30, "the first tab's save")
+        kept = stored(page)
+        other.call("Page.bringToFront")  # keys go to the tab in front
+        other.evaluate("document.getElementById('takeover').click()")
+        other.wait_for("(Module.frame || 0) >= 12", 60, "the second tab's game")
+        press_key(other, "START")
+        wait_for_picture(other, reload_rgb, 20, "the second tab's menu, with the first tab's solves")
+        page.wait_for("document.getElementById('notice').textContent.includes('taken over')", 10,
+                      "the first tab told that it was taken over")
+        page.call("Page.bringToFront")
+        before = saves(page)
+        solve_first(page, path)
+        page.wait_for("document.getElementById('notice').textContent.includes('refused')", 30,
+                      "the first tab's refused save")
+        check("the tab taken over writes no more, says so and answers keys",
+              saves(page) == before and stored(page) == kept and answers_keys(page))
+    finally:
+        other.close()
+        page.call("Page.bringToFront")
+
+    # No storage at all: IndexedDB missing, refusing, or never answering at the start.
+    for what, script in (
+            ("without IndexedDB", "Object.defineProperty(window, 'indexedDB', { value: undefined });"),
+            ("with an IndexedDB that refuses",
+             "IDBFactory.prototype.open = function () { throw new DOMException('no storage here', 'SecurityError'); };"),
+            ("with an IndexedDB that never answers", "IDBFactory.prototype.open = function () { return {}; };")):
+        added = page.call("Page.addScriptToEvaluateOnNewDocument", source=script)["identifier"]
+        try:
+            page.navigate(url)
+            page.wait_for("(Module.frame || 0) >= 12", 60, "the loading screen " + what)
+            said = notice(page)
+            press_key(page, "START")
+            wait_for_picture(page, menu_rgb, 20, "the first menu " + what)
+            check("%s the game plays, the page says %r" % (what, said),
+                  "Progress is not kept" in said and answers_keys(page))
+        finally:
+            page.call("Page.removeScriptToEvaluateOnNewDocument", identifier=added)
+    page.navigate("about:blank")
+    to_menu(page, url)
+    check("and after them what was stored is still there", stored(page) == kept)
+
+
+# ---- the page on screens and pads ---------------------------------------------
+
+def console_problems(page, since):
+    """Warnings and errors the page logged since event number `since`."""
+    out = []
+    for e in page.events[since:]:
+        m, p = e.get("method"), e.get("params", {})
+        if m == "Runtime.consoleAPICalled" and p.get("type") in ("warning", "error", "assert"):
+            out.append(" ".join(str(a.get("value", a.get("description", ""))) for a in p.get("args", [])))
+        elif m == "Runtime.exceptionThrown":
+            out.append(json.dumps(p)[:300])
+        elif m == "Log.entryAdded" and p["entry"]["level"] in ("warning", "error"):
+            out.append(p["entry"]["text"])
+    return out
+
+
+def crispness(page, dpr):
+    """(device pixels per game pixel, True or how wide the picture is when that is
+    not that many times 320 device pixels, the first game row (row, sub-row) whose
+    squares are uneven in a screenshot)."""
+    page.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))", await_promise=True)
+    game = canvas_rgb(page)
+    shot = png.read_rgb(page.screenshot_png())
+    rect = page.evaluate("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+                         " return [r.left, r.top, r.width]; })()")
+    k = round(rect[2] * dpr / 320)
+    x0, y0 = round(rect[0] * dpr), round(rect[1] * dpr)
+    sw, _, srgb = shot
+    bad = None
+    for gy in range(STILL_ROWS):
+        row = game[2][gy * 960:(gy + 1) * 960]
+        want = b"".join(row[i:i + 3] * k for i in range(0, 960, 3))
+        for r in range(k):
+            y = y0 + gy * k + r
+            if srgb[(y * sw + x0) * 3:(y * sw + x0 + 320 * k) * 3] != want:
+                bad = (gy, r)
+                break
+        if bad:
+            break
+    exact = abs(rect[2] * dpr - 320 * k) < 0.01
+    return k, exact or "%.2f device pixels wide" % (rect[2] * dpr), bad
+
+
+def crisp_tests(page, server):
+    """At each pixel ratio, every game pixel is one uniform square of device pixels:
+    the page loaded at the first, then zoomed and resized to the others as it runs."""
+    page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+    for i, (dpr, height) in enumerate(((1, 768), (1.25, 700), (1.5, 768), (3, 640))):
+        page.call("Emulation.setDeviceMetricsOverride", width=1024, height=height, deviceScaleFactor=dpr, mobile=False)
+        if i == 0:
+            to_menu(page, server.url + "site/index.html")
+        wait_frames(page, 5)
+        k, exact, bad = crispness(page, dpr)
+        if bad or exact is not True or k < 1:
+            fail("crisp at DPR %g: %d device pixels per game pixel, %s, first uneven row %s"
+                 % (dpr, k, exact, bad))
+        else:
+            print("web page: at DPR %g (%s) each game pixel is a uniform %d x %d square of device pixels"
+                  % (dpr, "loaded" if i == 0 else "zoomed and resized while playing", k, k))
+    page.call("Emulation.clearDeviceMetricsOverride")
+
+
+LAYOUT = """(() => {
+  const shown = el => el.offsetParent !== null || getComputedStyle(el).position === 'fixed';
+  const box = el => { const r = el.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+  const controls = [...document.querySelectorAll('#pad button, #bar button')].filter(shown);
+  const parts = [document.getElementById('canvas'), ...controls,
+                 ...['says', 'rules', 'touchhelp'].map(id => document.getElementById(id)).filter(shown)];
+  return { controls: controls.map(el => [el.textContent, box(el)]), parts: parts.map(el => [el.id || el.textContent, box(el)]),
+           height: document.documentElement.scrollHeight, width: document.documentElement.scrollWidth,
+           viewport: [innerWidth, innerHeight], help: shown(document.getElementById('help')) };
+})()"""
+
+
+def phone_tests(page, server, shots):
+    for name, w, h in (("portrait", 390, 844), ("landscape", 844, 390)):
+        page.call("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=3, mobile=True)
+        page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        page.navigate(server.url + "site/index.html")
+        page.wait_for("(Module.frame || 0) >= 12 && document.body.classList.contains('touch')", 60, "the phone page")
+        touch(page, ["START"])
+        wait_frames(page, 40)
+        problems = []
+        k, exact, bad = crispness(page, 3)  # on the menu, which stands still above its help line
+        if bad or exact is not True:
+            problems.append("the picture is not crisp: %s, first uneven row %s" % (exact, bad))
+        touch(page, ["B"])
+        wait_frames(page, 20)
+        layout = page.evaluate(LAYOUT)
+        for label, (l, t, r, b) in layout["controls"]:
+            if r - l < 48 or b - t < 48:
+                problems.append("%r is %.0f x %.0f" % (label, r - l, b - t))
+        parts = layout["parts"]
+        for i in range(len(parts)):
+            for j in range(i + 1, len(parts)):
+                a, b = parts[i][1], parts[j][1]
+                if a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]:
+                    problems.append("%r overlaps %r" % (parts[i][0], parts[j][0]))
+        if layout["height"] > h or layout["width"] > w:
+            problems.append("the page is %d x %d in a %d x %d screen" % (layout["width"], layout["height"], w, h))
+        if layout["help"]:
+            problems.append("the key table is shown")
+        # Drags from everywhere that is not a button: the picture, the gaps, the edges.
+        for x, y in ((w / 2, 5), (5, h / 2), (w - 5, h - 5), (w / 2, h - 5), (w / 2, h / 2), (w - 5, 5)):
+            page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y, "id": 7}])
+            for step in range(1, 6):
+                yy = max(1, min(h - 1, y - 60 * step if y > h / 2 else y + 60 * step))
+                page.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=[{"x": x, "y": yy, "id": 7}])
+            page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            moved = page.evaluate("[scrollX, scrollY, visualViewport.offsetTop, visualViewport.scale]")
+            if moved[:3] != [0, 0, 0] or moved[3] != 1:
+                problems.append("a drag from (%d, %d) moved the page: %s" % (x, y, moved))
+        scale = page.evaluate("+document.body.dataset.scale")
+
+        with open(os.path.join(shots, "screenshot-phone-%s.png" % name), "wb") as f:
+            f.write(page.screenshot_png())
+        if problems:
+            fail("the phone page, %s: %s" % (name, "; ".join(problems)))
+        else:
+            print("web page: %s phone %d x %d: %d device pixels per game pixel, controls at least 48 px, "
+                  "nothing overlaps, nothing scrolls" % (name, w, h, scale))
+        press_key(page, "X")
+    page.call("Emulation.clearDeviceMetricsOverride")
+    page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+
+
+FAKE_PAD = """(() => {
+  const pad = { id: 'test pad (standard)', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+  window.testPad = pad;
+  navigator.getGamepads = () => [pad, null, null, null];
+  const e = new Event('gamepadconnected');
+  e.gamepad = pad;
+  window.dispatchEvent(e);
+})()"""
+STANDARD = {"B": 0, "X": 1, "Y": 2, "START": 9, "UP": 12, "DOWN": 13, "LEFT": 14, "RIGHT": 15}
+
+
+def pad_press(page, button, stick=False):
+    """A button of the injected pad held three frames, then let go; the stick for directions when asked."""
+    axis = {"LEFT": (0, -0.9), "RIGHT": (0, 0.9), "UP": (1, -0.9), "DOWN": (1, 0.9)}.get(button)
+    if stick and axis:
+        page.evaluate("testPad.axes[%d] = %g" % axis)
+        wait_frames(page, 3)
+        page.evaluate("testPad.axes[%d] = 0" % axis[0])
+    else:
+        page.evaluate("testPad.buttons[%d].pressed = true" % STANDARD[button])
+        wait_frames(page, 3)
+        page.evaluate("testPad.buttons[%d].pressed = false" % STANDARD[button])
+    wait_frames(page, 3)
+
+
+def pad_and_rest_tests(page, server, path, reload_rgb):
+    url = server.url + "site/index.html"
+    page.navigate(url)
+    page.wait_for("(Module.frame || 0) >= 12", 60, "the loading screen")
+    page.evaluate(FAKE_PAD)  # plugged in after the game started
+    pad_press(page, "START")
+    wait_for_picture(page, reload_rgb, 20, "the menu reached with the pad")
+    before = saves(page)
+    turn = [0]
+
+    def by_pad(p, button):
+        turn[0] += 1
+        pad_press(p, button, stick=turn[0] % 2 == 0)
+    solve_first(page, path, by_pad)
+    page.wait_for("+(document.body.dataset.saved || 0) > %d" % before, 60, "the save of a solve by pad")
+    print("web page: a standard pad, plugged in while the game runs, solves puzzle 1 (d-pad and stick)")
+
+    # At rest: the menu shows only its moving help line, the pause dialog nothing.
+    wait_frames(page, 30)
+    first = page.evaluate("[Module.frame, Module.framesShown, Module.rowsShown]")
+    time.sleep(5)
+    last = page.evaluate("[Module.frame, Module.framesShown, Module.rowsShown]")
+    frames, rows = last[0] - first[0], last[2] - first[2]
+    if frames < 100 or rows > frames * 12:
+        fail("the idle menu: %d frames run, %d rows shown" % (frames, rows))
+    else:
+        print("web page: idle menu, 5 s: %d frames run, %.1f of 240 rows shown a frame (its help line)"
+              % (frames, rows / frames))
+    press_key(page, "B")
+    wait_frames(page, 10)
+    press_key(page, "START")
+    wait_frames(page, 30)
+    first = page.evaluate("[Module.frame, Module.framesShown]")
+    time.sleep(5)
+    last = page.evaluate("[Module.frame, Module.framesShown]")
+    if last[0] - first[0] < 100 or last[1] - first[1] > 1:
+        fail("the pause dialog: %d frames run, %d shown" % (last[0] - first[0], last[1] - first[1]))
+    else:
+        print("web page: pause dialog, 5 s: %d frames run, %d shown" % (last[0] - first[0], last[1] - first[1]))
+
+
+def offline_tests(page, server, reload_rgb):
+    url = server.url + "site/index.html"
+    page.navigate(url)
+    page.wait_for("navigator.serviceWorker.controller && (Module.frame || 0) >= 12", 60,
+                  "the page under its service worker")
+    page.call("Network.enable")
+    page.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+    asked = server.requests()
+    try:
+        page.navigate(url)
+        page.wait_for("(Module.frame || 0) >= 12", 60, "the loading screen offline")
+        press_key(page, "START")
+        wait_for_picture(page, reload_rgb, 20, "the menu offline, with the progress kept")
+        if server.requests() != asked:
+            fail("offline, the page still asked the server for %d files" % (server.requests() - asked))
+        else:
+            print("web page: offline after one visit, the reload plays from the cache with the progress kept")
+    finally:
+        page.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                  uploadThroughput=-1)
 
 
 def main():
@@ -369,9 +770,21 @@ def main():
     page = None
     try:
         page = cdp.Browser()
-        replay_tests(build, page, server, served, work)
+        if os.environ.get("DELVARON_WEB_TESTS", "all") == "all":
+            replay_tests(build, page, server, served, work)
+        shots = os.path.join(web_build, "screens")
+        os.makedirs(shots, exist_ok=True)
         try:
-            page_tests(build, page, server, work)
+            path, menu_rgb, reload_rgb = page_tests(build, page, server, work)
+            for test in (lambda: storage_tests(page, server, path, solution(build, os.path.join(build, 'content', 'puzzles.dat'), 2), menu_rgb, reload_rgb),
+                         lambda: crisp_tests(page, server),
+                         lambda: phone_tests(page, server, shots),
+                         lambda: pad_and_rest_tests(page, server, path, reload_rgb),
+                         lambda: offline_tests(page, server, reload_rgb)):
+                try:
+                    test()
+                except AssertionError as e:
+                    fail("the page: %s" % e)
         except AssertionError as e:
             fail("the page: %s" % e)
     finally:

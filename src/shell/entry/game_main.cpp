@@ -17,6 +17,11 @@
 static PuzzleCollection collection;
 static char fileName[20];
 
+void reportProgressNotKept(const char* why)
+{
+    reportFailedSave(collection, why);
+}
+
 int gameMain()
 {
     endGameOnLowMemory();

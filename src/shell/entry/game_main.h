@@ -6,3 +6,8 @@
 
 // Locks the player's progress, starts the system, plays, and hands over.
 int gameMain();
+
+// A copy of the saved progress that the platform keeps elsewhere (the browser's
+// storage) failed after the save itself had succeeded: told as a failed save,
+// with its reason, and the menu's notice until a later save succeeds.
+void reportProgressNotKept(const char* why);
