@@ -7,19 +7,16 @@
 #                 game runs there and keeps "puzzles.dat" there, made on the
 #                 first save (until then the built-in set is played)
 set -e
-[ $# -eq 3 ] || { echo "usage: $0 CONSOLE_BUILD TOOLCHAIN OUT_DIR" >&2; exit 2; }
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+. "$(dirname "$0")/../common/package.sh"
+package_args -eq 3 "CONSOLE_BUILD TOOLCHAIN OUT_DIR" "$@"
 BUILD=$(cd "$1" && pwd)
 TC=$(cd "$2" && pwd)
 OUT=$(cd "$3" && pwd)
-version=$(git -C "$ROOT" describe --tags --always 2>/dev/null || echo unknown)
-name=delvaron-$version-gp2x
-game=$BUILD/game
-[ -x "$game/delvaron" ] && [ -f "$game/data/splash.png" ] || { echo "$0: $game holds no built game" >&2; exit 1; }
+package_name gp2x
+package_game "$BUILD"
 [ -f "$BUILD/icons/delvaron-32.png" ] || { echo "$0: $BUILD/icons holds no 32x32 icon" >&2; exit 1; }
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/delvaron-console-package-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+package_work console-package
 dir=$WORK/$name
 mkdir -p "$dir/delvaron"
 "$TC/bin/arm-linux-musleabi-strip" -o "$dir/delvaron/delvaron" "$game/delvaron"

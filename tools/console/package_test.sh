@@ -7,14 +7,13 @@
 # the console build's replay runner, is saved there into a new "puzzles.dat"
 # byte for byte as the host saves it (tools/cross/puzzle_one.sh).
 set -e
-[ $# -ge 4 ] || { echo "usage: $0 HOST_BUILD CONSOLE_BUILD TOOLCHAIN EMULATOR..." >&2; exit 2; }
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+. "$(dirname "$0")/../common/package.sh"
+package_args -ge 4 "HOST_BUILD CONSOLE_BUILD TOOLCHAIN EMULATOR..." "$@"
 HOST=$(cd "$1" && pwd)
 CROSS=$(cd "$2" && pwd)
 TC=$(cd "$3" && pwd)
 shift 3
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/delvaron-console-package-test-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+package_work console-package-test
 fail() { echo "console package: $*" >&2; exit 1; }
 
 mkdir "$WORK/out" "$WORK/card"

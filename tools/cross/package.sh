@@ -5,8 +5,8 @@
 # library it runs with, both read from the executable itself. No "puzzles.dat":
 # the built-in set is played and the file is made on the first save.
 set -e
-[ $# -eq 3 ] || { echo "usage: $0 CROSS_BUILD ARCH OUT_DIR" >&2; exit 2; }
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+. "$(dirname "$0")/../common/package.sh"
+package_args -eq 3 "CROSS_BUILD ARCH OUT_DIR" "$@"
 BUILD=$(cd "$1" && pwd)
 arch=$2
 OUT=$(cd "$3" && pwd)
@@ -16,21 +16,19 @@ arm64) triplet=aarch64-linux-gnu ;;
 armel) triplet=arm-linux-gnueabi ;;
 *) echo "$0: no such ARM architecture '$arch'" >&2; exit 2 ;;
 esac
-version=$(git -C "$ROOT" describe --tags --always 2>/dev/null || echo unknown)
-name=delvaron-$version-$arch
-game=$BUILD/game
-[ -x "$game/delvaron" ] && [ -f "$game/data/splash.png" ] || { echo "$0: $game holds no built game" >&2; exit 1; }
+package_name "$arch"
+package_game "$BUILD"
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/delvaron-package-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+package_work package
 dir=$WORK/$name
 mkdir -p "$dir"
 "$triplet-strip" -o "$dir/delvaron" "$game/delvaron"
 cp -R "$game/data" "$dir/data"
 cat > "$dir/delvaron.sh" <<'SCRIPT'
 #!/bin/sh
-# Starts DELVARON in its own folder, where it finds data/ and keeps puzzles.dat.
-cd "$(dirname "$0")" || exit 1
+# Starts DELVARON in its own folder, where it finds data/ and keeps puzzles.dat,
+# also when started through a link to this script.
+cd "$(dirname "$(readlink -f "$0")")" || exit 1
 exec ./delvaron "$@"
 SCRIPT
 chmod 755 "$dir/delvaron.sh" "$dir/delvaron"

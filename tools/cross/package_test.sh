@@ -6,14 +6,13 @@
 # emulator); and puzzle 1, played there by the cross build's replay runner,
 # is saved into a new "puzzles.dat" byte for byte as the host saves it.
 set -e
-[ $# -ge 4 ] || { echo "usage: $0 HOST_BUILD CROSS_BUILD ARCH EMULATOR..." >&2; exit 2; }
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+. "$(dirname "$0")/../common/package.sh"
+package_args -ge 4 "HOST_BUILD CROSS_BUILD ARCH EMULATOR..." "$@"
 HOST=$(cd "$1" && pwd)
 CROSS=$(cd "$2" && pwd)
 arch=$3
 shift 3
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/delvaron-package-test-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+package_work package-test
 fail() { echo "package: $*" >&2; exit 1; }
 
 mkdir "$WORK/out" "$WORK/empty"
@@ -26,6 +25,17 @@ dir=$WORK/empty/$(basename "$tarball" .tar.gz)
     || fail "unexpected contents: $(cd "$dir" && ls | tr '\n' ' ')"
 [ -x "$dir/delvaron" ] && [ -x "$dir/delvaron.sh" ] || fail "the game or its launch script is not executable"
 diff -r "$CROSS/game/data" "$dir/data" > /dev/null || fail "data/ is not the build's"
+
+# The launch script, started through a link elsewhere, runs the game in the
+# package's folder (a stand-in game records where it ran).
+mkdir "$WORK/stand-in" "$WORK/links"
+cp "$dir/delvaron.sh" "$WORK/stand-in/"
+printf '#!/bin/sh\npwd > ran-here\n' > "$WORK/stand-in/delvaron"
+chmod 755 "$WORK/stand-in/delvaron"
+ln -s "$WORK/stand-in/delvaron.sh" "$WORK/links/delvaron"
+(cd / && sh "$WORK/links/delvaron") > /dev/null 2>&1 || true
+[ "$(cat "$WORK/stand-in/ran-here" 2>/dev/null)" = "$WORK/stand-in" ] \
+    || fail "the launch script does not run the game in its folder when started through a link"
 grep -q "^Oldest C library it runs with: glibc 2\.[0-9][0-9]*$" "$dir/NEEDS.txt" || fail "NEEDS.txt names no C library"
 grep -q "^  libSDL-1.2.so.0$" "$dir/NEEDS.txt" || fail "NEEDS.txt does not name SDL"
 
