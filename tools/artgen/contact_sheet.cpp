@@ -25,17 +25,11 @@ void put(Picture& p, int x, int y, uint8_t r, uint8_t g, uint8_t b)
 
 void tinyText(Picture& p, int x, int y, const char* text, int scale)
 {
-    for (int i = 0; text[i]; ++i) {
-        const char* const* rows = tinyGlyph(text[i]);
-        if (rows == nullptr)
-            continue;
-        for (int gy = 0; gy < 5; ++gy)
-            for (int gx = 0; gx < 3; ++gx)
-                if (rows[gy][gx] == '#')
-                    for (int sy = 0; sy < scale; ++sy)
-                        for (int sx = 0; sx < scale; ++sx)
-                            put(p, x + (i * 4 + gx) * scale + sx, y + gy * scale + sy, 214, 222, 236);
-    }
+    eachGlyphDot(text, tinyGlyph, 5, 3, 4, [&](int gx, int gy) {
+        for (int sy = 0; sy < scale; ++sy)
+            for (int sx = 0; sx < scale; ++sx)
+                put(p, x + gx * scale + sx, y + gy * scale + sy, 214, 222, 236);
+    });
 }
 
 int labelWidth(const std::string& s) { return static_cast<int>(s.size()) * 4 * kLabelScale; }

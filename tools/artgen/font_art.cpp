@@ -37,31 +37,15 @@ Image fontStrip(bool highlighted)
 
 void drawTiny(Image& img, int x, int y, const char* text, Px ink, int scale)
 {
-    for (int i = 0; text[i]; ++i) {
-        const char* const* rows = tinyGlyph(text[i]);
-        if (rows == nullptr)
-            continue;
-        for (int gy = 0; gy < 5; ++gy)
-            for (int gx = 0; gx < 3; ++gx)
-                if (rows[gy][gx] == '#')
-                    fillRect(img, x + (i * 4 + gx) * scale, y + gy * scale, scale, scale, ink);
-    }
+    eachGlyphDot(text, tinyGlyph, 5, 3, 4, [&](int gx, int gy) { fillRect(img, x + gx * scale, y + gy * scale, scale, scale, ink); });
 }
 
 void drawLabel(Image& img, int x, int y, const char* text, Px ink, Px shadow)
 {
-    for (int pass = 0; pass < 2; ++pass)
-        for (int i = 0; text[i]; ++i) {
-            const char* const* rows = labelGlyph(text[i]);
-            if (rows == nullptr)
-                continue;
-            for (int gy = 0; gy < 6; ++gy)
-                for (int gx = 0; gx < 5; ++gx)
-                    if (rows[gy][gx] == '#') {
-                        const int d = pass == 0 ? 1 : 0;
-                        fillRect(img, x + i * 6 + gx + d, y + gy + d, 1, 1, pass == 0 ? shadow : ink);
-                    }
-        }
+    for (int pass = 0; pass < 2; ++pass) {
+        const int d = pass == 0 ? 1 : 0;
+        eachGlyphDot(text, labelGlyph, 6, 5, 6, [&](int gx, int gy) { fillRect(img, x + gx + d, y + gy + d, 1, 1, pass == 0 ? shadow : ink); });
+    }
 }
 
 int tinyWidth(const char* text, int scale) { return (static_cast<int>(std::strlen(text)) * 4 - 1) * scale; }
