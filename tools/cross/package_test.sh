@@ -32,8 +32,8 @@ mkdir "$WORK/stand-in" "$WORK/links"
 cp "$dir/delvaron.sh" "$WORK/stand-in/"
 printf '#!/bin/sh\npwd > ran-here\n' > "$WORK/stand-in/delvaron"
 chmod 755 "$WORK/stand-in/delvaron"
-ln -s "$WORK/stand-in/delvaron.sh" "$WORK/links/delvaron"
-(cd / && sh "$WORK/links/delvaron") > /dev/null 2>&1 || true
+ln -s "$WORK/stand-in/delvaron.sh" "$WORK/links/start"
+(cd / && sh "$WORK/links/start") > /dev/null 2>&1 || true
 [ "$(cat "$WORK/stand-in/ran-here" 2>/dev/null)" = "$WORK/stand-in" ] \
     || fail "the launch script does not run the game in its folder when started through a link"
 grep -q "^Oldest C library it runs with: glibc 2\.[0-9][0-9]*$" "$dir/NEEDS.txt" || fail "NEEDS.txt names no C library"
