@@ -452,7 +452,13 @@ def storage_tests(page, server, path, second, menu_rgb, reload_rgb):
         page.wait_for("!document.getElementById('notice').hidden", 60, "the notice of a refused write")
         check("a write refused by the quota is told: %r" % notice(page),
               "refused" in notice(page) and saves(page) == 0)
-        told = [line for line in console_problems(page, since) if "cannot save puzzles.dat" in line]
+        # The page shows its notice as soon as the write is refused; the game
+        # collects that outcome, and tells it, at its next frame end.
+        for _ in range(60):
+            told = [line for line in console_problems(page, since) if "cannot save puzzles.dat" in line]
+            if told:
+                break
+            wait_frames(page, 1)
         check("... and told as a failed save: %r" % told[:1],
               len(told) == 1 and "QuotaExceededError" in told[0])
         check("after a refused write the game answers keys", answers_keys(page))
