@@ -14,9 +14,12 @@
   // The game's SDL keeps each picture in a canvas of its own and reads each back
   // once it is loaded: such canvases are best kept in memory (and the browser
   // then says nothing about readbacks).
+  // The game's own canvas is desynchronized: each changed frame goes to the
+  // screen as it is drawn, without waking the page's compositor for it (a
+  // third of what a moving picture costs the browser).
   var getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (kind, options) {
-    if (kind === '2d') options = Object.assign({ willReadFrequently: true }, options || {});
+    if (kind === '2d') options = Object.assign({ willReadFrequently: true, desynchronized: this === canvas }, options || {});
     return getContext.call(this, kind, options);
   };
 

@@ -187,7 +187,29 @@ Module['preRun'].push(function () {
 
 // Browsers start sound only from a key or a touch: the page calls this from its
 // own key and touch handlers (the end of a touch is what counts on a phone).
+// Any input wakes the sound, so that it runs before the game's next sound.
 Module['startSound'] = function () {
+  Module['soundAllowed'] = true;
+  Module['soundAt'] = Date.now();
   if (typeof SDL !== 'undefined' && SDL.audioContext && SDL.audioContext.state === 'suspended')
     SDL.audioContext.resume();
+};
+
+// At every frame end: a running audio context costs the browser an audio
+// thread even in silence, so it is suspended once no sound has played for a
+// second, and resumed as soon as one plays (resuming takes a few ms, well
+// inside the frame in which the sound started).
+Module['restSound'] = function () {
+  var c = typeof SDL !== 'undefined' && SDL.audioContext;
+  if (!c || !Module['soundAllowed']) return;
+  var now = Date.now();
+  var playing = false;
+  for (var i = 0; i < SDL.channels.length; i++)
+    if (SDL.channels[i].audio) playing = true;
+  if (playing) {
+    Module['soundAt'] = now;
+    if (c.state === 'suspended') c.resume();
+  } else if (c.state === 'running' && now - Module['soundAt'] > 1000) {
+    c.suspend();
+  }
 };

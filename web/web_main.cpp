@@ -230,6 +230,8 @@ void readPads()
     }
     for (int n = 0; n < buttonCount; ++n) {
         if (held[n] != padHeld[n]) {
+            if (held[n]) // a pad is no key or touch: it wakes a sound already let in
+                EM_ASM(if (Module.soundAllowed) Module.startSound(););
             padHeld[n] = held[n];
             pushConsoleButton(n, held[n]);
         }
@@ -246,6 +248,7 @@ void browserFrameEnd()
     keepProgressIfSaved();
     collectStoreOutcome();
     readPads();
+    EM_ASM(Module.restSound(););
     // For the page's tests and make bench: the frame count, the frames shown,
     // and each frame end's time.
     EM_ASM({
