@@ -127,8 +127,21 @@ void countFrame()
 
 int saveNoFlush(int) { return 0; }
 
-void checkSaveReadsBack(const PuzzleCollection& collection)
+void checkSaveReadsBack(const PuzzleCollection& collection, const uint8_t* data, size_t size)
 {
+    if (size > puzzleFileSize) {
+        // Bytes past the records are never cut off: such a file is refused and left as it is.
+        if (writePuzzleFile(filePath.c_str(), collection.records))
+            fail("a save cut a file longer than the records");
+        std::FILE* file = std::fopen(filePath.c_str(), "rb");
+        std::vector<uint8_t> left(size + 1);
+        const size_t got = file ? std::fread(left.data(), 1, left.size(), file) : 0;
+        if (file)
+            std::fclose(file);
+        if (got != size || std::memcmp(left.data(), data, size) != 0)
+            fail("a refused save changed the file");
+        return;
+    }
     if (!writePuzzleFile(filePath.c_str(), collection.records))
         fail("the save of a played collection failed");
     static PuzzleRecord back[recordCount];
@@ -243,6 +256,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (std::memcmp(collection.records, expected, puzzleFileSize) != 0)
         fail("playing changed a record in more than its solved flag and step counts");
     if (saved)
-        checkSaveReadsBack(collection);
+        checkSaveReadsBack(collection, data, size);
     return 0;
 }
