@@ -73,6 +73,18 @@ ReplayResult play(const GameFolder& folder, const PlayScript& script, const std:
     return result;
 }
 
+// Plays the script, asking to quit in the given way at the end of `frame`;
+// `wellDone` tells whether "WELL DONE!" was ever on the screen.
+ReplayResult playQuittingAt(const GameFolder& folder, const PlayScript& script, int frame, Way way, bool& wellDone)
+{
+    wellDone = false;
+    return play(folder, script, [&](uint32_t n) {
+        wellDone = wellDone || wellDoneShown();
+        if (static_cast<int>(n) == frame)
+            ask(way);
+    });
+}
+
 // A screen, and the frame at whose end the request arrives there.
 struct Screen {
     const char* name;
@@ -162,11 +174,7 @@ TEST_P(QuitOn, EndsTheGameAtThatFrameWritingNothing)
     PlayScript script;
     const int frame = c.screen->build(script, folder);
     bool wellDone = false;
-    const ReplayResult result = play(folder, script, [&](uint32_t n) {
-        wellDone = wellDone || wellDoneShown();
-        if (static_cast<int>(n) == frame)
-            ask(c.way);
-    });
+    const ReplayResult result = playQuittingAt(folder, script, frame, c.way, wellDone);
     EXPECT_TRUE(result.gameLeft);
     EXPECT_EQ(static_cast<int>(result.frames), frame);
     EXPECT_FALSE(wellDone);
@@ -276,11 +284,7 @@ TEST_P(QuitAfterAWinningCommit, SavesTheSolveThenEndsAtThatFrame)
                     : c.moment == Moment::Sweep        ? commit + flip + sweeps / 2
                                                        : commit + 1 + flip + sweeps;
     bool wellDone = false;
-    const ReplayResult result = play(folder, script, [&](uint32_t n) {
-        wellDone = wellDone || wellDoneShown();
-        if (static_cast<int>(n) == frame)
-            ask(c.way);
-    });
+    const ReplayResult result = playQuittingAt(folder, script, frame, c.way, wellDone);
     EXPECT_TRUE(result.gameLeft);
     EXPECT_EQ(static_cast<int>(result.frames), frame);
     EXPECT_FALSE(wellDone) << "the game ended before its message";
