@@ -16,14 +16,15 @@
 //  - when the game ends, the page is told, and offers to start again.
 #include <SDL.h>
 #include <emscripten.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "gfx/assets.h"
+#include "collection/puzzle_file.h"
 #include "gfx/memory_blit.h"
 #include "shell/buttons.h"
 #include "shell/frame_seam.h"
@@ -47,45 +48,27 @@ void browserDelay(uint32_t ms)
     sleptThisFrame = true;
 }
 
-struct SavedFile {
-    bool exists = false;
-    ino_t inode = 0;
-    off_t size = 0;
-    time_t mtime = 0;
-    long mtimeNanos = 0;
-};
+// Every save ends in the rename of its new file over "puzzles.dat", the one
+// file the game writes: one that succeeded means new progress to keep. Noted
+// here, in memory, where looking at the file at every frame end would cost a
+// path lookup in the file system's JavaScript each time.
+bool savedSinceFrameEnd = false;
 
-SavedFile lastSeen;
-
-SavedFile lookAtSave()
+int renameNoted(const char* from, const char* to)
 {
-    SavedFile seen;
-    struct stat st;
-    if (stat("puzzles.dat", &st) == 0) {
-        seen.exists = true;
-        seen.inode = st.st_ino;
-        seen.size = st.st_size;
-        seen.mtime = st.st_mtim.tv_sec;
-        seen.mtimeNanos = st.st_mtim.tv_nsec;
-    }
-    return seen;
+    const int r = std::rename(from, to);
+    if (r == 0)
+        savedSinceFrameEnd = true;
+    return r;
 }
 
-bool sameFile(const SavedFile& a, const SavedFile& b)
-{
-    return a.exists == b.exists && a.inode == b.inode && a.size == b.size && a.mtime == b.mtime
-        && a.mtimeNanos == b.mtimeNanos;
-}
-
-// A save replaces the file by a new one (a new inode): then it goes to IndexedDB,
-// in the background (progress_store.js).
+// A save goes to IndexedDB in the background (progress_store.js).
 void keepProgressIfSaved()
 {
-    const SavedFile now = lookAtSave();
-    if (!sameFile(now, lastSeen)) {
-        lastSeen = now;
-        EM_ASM(Module.keepProgress(););
-    }
+    if (!savedSinceFrameEnd)
+        return;
+    savedSinceFrameEnd = false;
+    EM_ASM(Module.keepProgress(););
 }
 
 // Every failure to keep the progress in the browser's storage comes here: told
@@ -116,9 +99,16 @@ void collectStoreOutcome()
 std::vector<Uint32> shown;
 int framesShown = 0;
 
+// Every pixel of the row, without stopping at the first that differs: a loop
+// the compiler unrolls into wide words, where memcmp here goes byte by byte.
 bool sameRow(const Uint32* pixels, int y, int w)
 {
-    return std::memcmp(&pixels[y * w], &shown[static_cast<size_t>(y) * w], static_cast<size_t>(w) * 4) == 0;
+    const Uint32* now = &pixels[y * w];
+    const Uint32* was = &shown[static_cast<size_t>(y) * w];
+    Uint32 differ = 0;
+    for (int x = 0; x < w; ++x)
+        differ |= now[x] ^ was[x];
+    return differ == 0;
 }
 
 // Hands the canvas the rows that changed since the last frame shown, or nothing.
@@ -279,7 +269,7 @@ int main()
     SDL_JoystickEventState(SDL_IGNORE);
     dataFolder = "/data";
     chdir("/progress");
-    lastSeen = lookAtSave();
+    puzzleFileSeam.rename = renameNoted;
     shellSeam.delay = browserDelay;
     shellSeam.atFrameEnd = browserFrameEnd;
     shellSeam.show = showChangedRows;
