@@ -175,12 +175,46 @@
   }, { passive: false });
   canvas.addEventListener('touchstart', function (e) { e.preventDefault(); }, { passive: false });
 
-  // Pads come and go at any time; the game reads them at every frame end.
-  window.addEventListener('gamepadconnected', function (e) {
+  // Pads come and go at any time. While a page listens for them or asks for
+  // them, the browser polls every pad port 60 times a second on a thread of
+  // its own, pad or no pad (Chromium: a third of what the page costs at rest).
+  // So the page looks for pads at every frame end only once one was seen, and
+  // at first, until a key or a touch has been used, for up to ten seconds (a
+  // player who comes with a pad reaches for it then); otherwise for one second
+  // in every four (each start and stop of the polling costs the browser a few
+  // milliseconds: a longer spell, less often). A browser shows a pad to a page
+  // only once one of its buttons is pressed while the page looks, so a pad
+  // plugged in later is found within three seconds of a held button.
+  var padSeen = false;
+  var keysUsed = false;
+  var looking = false;
+  function padConnected(e) {
+    padSeen = true;
     say(e.gamepad.mapping === 'standard' ? 'Pad connected: ' + e.gamepad.id
       : 'This pad\u2019s layout is unknown to the browser: its buttons are not read.');
-  });
-  window.addEventListener('gamepaddisconnected', function () { say('Pad disconnected.'); });
+  }
+  function padDisconnected() { say('Pad disconnected.'); }
+  function look(on) {
+    if (on === looking) return;
+    looking = on;
+    // Without a listener the browser stops polling, even after getGamepads.
+    var listen = on ? window.addEventListener : window.removeEventListener;
+    listen.call(window, 'gamepadconnected', padConnected);
+    listen.call(window, 'gamepaddisconnected', padDisconnected);
+  }
+  function keyOrTouch() { keysUsed = true; }
+  window.addEventListener('keydown', keyOrTouch, true);
+  window.addEventListener('touchstart', keyOrTouch, { capture: true, passive: true });
+  // The pads to read at this frame end: none while the page does not look.
+  Module.padsAt = function (frame) {
+    look(padSeen || (!keysUsed && frame <= 300) || frame % 120 < 30);
+    if (!looking || !navigator.getGamepads) return [];
+    var pads = navigator.getGamepads();
+    for (var i = 0; i < pads.length; i++)
+      if (pads[i] && pads[i].connected) padSeen = true;
+    return pads;
+  };
+  look(true);
 
   document.getElementById('fullscreen').addEventListener('click', function () {
     var el = document.documentElement;

@@ -178,14 +178,15 @@ constexpr int stickOff = 250;
 bool padHeld[buttonCount];
 bool stickHeld[buttonCount];
 
-// The pads at a frame end, read afresh (so a pad plugged in at any time plays):
-// every console button that any standard pad holds, by d-pad or left stick;
-// what changed goes to the game as button events.
+// The pads at a frame end, read afresh (so a pad plugged in at any time plays),
+// as far as the page looks for them at this frame (page.js): every console
+// button that any standard pad holds, by d-pad or left stick; what changed
+// goes to the game as button events.
 void readPads()
 {
     int axes[2] = {0, 0};
     const int pressed = EM_ASM_INT({
-        var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+        var pads = Module.padsAt($1);
         var bits = 0;
         var x = 0;
         var y = 0;
@@ -200,7 +201,7 @@ void readPads()
         HEAP32[$0 >> 2] = Math.round(x * 1000);
         HEAP32[($0 >> 2) + 1] = Math.round(y * 1000);
         return bits;
-    }, axes);
+    }, axes, frameCounter);
     bool held[buttonCount] = {};
     for (int b = 0; b < 16; ++b) {
         const int n = buttonForStandardPad(b);

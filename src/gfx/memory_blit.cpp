@@ -68,9 +68,12 @@ void memoryBlit(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, con
     for (int y = 0; y < h; ++y) {
         const Uint32* s = from + (sy + y) * fromPitch + sx;
         Uint32* d = to + (dy + y) * toPitch + dx;
+        // Every pixel of the row is written, the target's own where the source's
+        // is transparent: a loop without branches, which the compiler widens
+        // (it does not widen the same choice written as a ?:).
         for (int x = 0; x < w; ++x) {
-            if (s[x] & alpha)
-                d[x] = s[x];
+            const Uint32 keep = (s[x] & alpha) ? 0u : ~0u;
+            d[x] = (s[x] & ~keep) | (d[x] & keep);
         }
     }
 }

@@ -737,6 +737,55 @@ def pad_and_rest_tests(page, server, path, reload_rgb):
         print("web page: pause dialog, 5 s: %d frames run, %d shown" % (last[0] - first[0], last[1] - first[1]))
 
 
+# Counts, from now on, the page's asks for pads and the starts and stops of its
+# listening for them (the browser polls pads while a page listens).
+COUNT_LOOKS = """(() => {
+  const looks = window.padLooks = { asked: 0, starts: 0, stops: 0 };
+  const ask = navigator.getGamepads.bind(navigator);
+  navigator.getGamepads = () => { looks.asked++; return ask(); };
+  const add = window.addEventListener, remove = window.removeEventListener;
+  window.addEventListener = function (type) { if (type === 'gamepadconnected') looks.starts++; return add.apply(this, arguments); };
+  window.removeEventListener = function (type) { if (type === 'gamepadconnected') looks.stops++; return remove.apply(this, arguments); };
+})()"""
+
+
+def looks_over(page, n):
+    """Over n frames: [frames, asks for pads, starts, stops of listening]."""
+    page.evaluate(COUNT_LOOKS)
+    start = frame(page)
+    wait_frames(page, n)
+    return [frame(page) - start] + page.evaluate("[padLooks.asked, padLooks.starts, padLooks.stops]")
+
+
+def pad_spell_tests(page, server):
+    """Keys used and no pad seen: the page looks for pads in spells only; a pad
+    plugged in then is found while a button is held, and is read at every frame from then on."""
+    to_menu(page, server.url + "site/index.html")
+    frames, asked, starts, stops = looks_over(page, 240)
+    if not (0 < asked <= frames / 2 and starts and stops):
+        fail("no pad seen: over %d frames the page asked for pads %d times, began listening %d times "
+             "and stopped %d times" % (frames, asked, starts, stops))
+    else:
+        print("web page: no pad seen, keys used: pads looked for at %d of %d frames, in %d spells"
+              % (asked, frames, starts))
+    before = above_marquee(canvas_rgb(page))
+    page.evaluate(FAKE_PAD)
+    page.evaluate("testPad.buttons[%d].pressed = true" % STANDARD["RIGHT"])
+    end = time.monotonic() + 5
+    while above_marquee(canvas_rgb(page)) == before:
+        if time.monotonic() > end:
+            fail("a pad plugged in while the page looked in spells: held RIGHT for 5 s, the carousel did not move")
+            return
+        time.sleep(0.1)
+    page.evaluate("testPad.buttons[%d].pressed = false" % STANDARD["RIGHT"])
+    frames, asked, starts, stops = looks_over(page, 60)
+    if asked < frames or stops:
+        fail("a pad seen: over %d frames the page asked for pads %d times and stopped listening %d times"
+             % (frames, asked, stops))
+    else:
+        print("web page: a pad plugged in later moved the carousel, then read at every frame")
+
+
 def offline_tests(page, server, reload_rgb):
     url = server.url + "site/index.html"
     page.navigate(url)
@@ -786,6 +835,7 @@ def main():
                          lambda: crisp_tests(page, server),
                          lambda: phone_tests(page, server, shots),
                          lambda: pad_and_rest_tests(page, server, path, reload_rgb),
+                         lambda: pad_spell_tests(page, server),
                          lambda: offline_tests(page, server, reload_rgb)):
                 try:
                     test()
