@@ -188,19 +188,22 @@
   var padSeen = false;
   var keysUsed = false;
   var looking = false;
-  function padConnected(e) {
+  function padFound() {
+    if (padSeen) return;
     padSeen = true;
+    window.addEventListener('gamepaddisconnected', function () { say('Pad disconnected.'); });
+  }
+  function padConnected(e) {
+    padFound();
     say(e.gamepad.mapping === 'standard' ? 'Pad connected: ' + e.gamepad.id
       : 'This pad\u2019s layout is unknown to the browser: its buttons are not read.');
   }
-  function padDisconnected() { say('Pad disconnected.'); }
+  // Without a listener the browser stops polling, even after getGamepads.
   function look(on) {
     if (on === looking) return;
     looking = on;
-    // Without a listener the browser stops polling, even after getGamepads.
-    var listen = on ? window.addEventListener : window.removeEventListener;
-    listen.call(window, 'gamepadconnected', padConnected);
-    listen.call(window, 'gamepaddisconnected', padDisconnected);
+    if (on) window.addEventListener('gamepadconnected', padConnected);
+    else window.removeEventListener('gamepadconnected', padConnected);
   }
   function keyOrTouch() { keysUsed = true; }
   window.addEventListener('keydown', keyOrTouch, true);
@@ -211,7 +214,7 @@
     if (!looking || !navigator.getGamepads) return [];
     var pads = navigator.getGamepads();
     for (var i = 0; i < pads.length; i++)
-      if (pads[i] && pads[i].connected) padSeen = true;
+      if (pads[i] && pads[i].connected) padFound();
     return pads;
   };
   look(true);
