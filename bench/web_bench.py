@@ -1,5 +1,6 @@
 """The browser's figures for `make bench`, in headless Chromium, as "key value"
-lines for bench/run.sh: python3 bench/web_bench.py BUILD WEB_BUILD
+lines for bench/run.sh: python3 bench/web_bench.py BUILD WEB_BUILD [idle]
+(with `idle`, only the CPU at rest, in about a minute)
 
 - the heaviest frame's own work in the game's browser build (the replay
   runner's game without frame waits, each frame timed): the menu over 19 x 14
@@ -74,6 +75,15 @@ def script():
 
 def main():
     build, web_build = (os.path.abspath(a) for a in sys.argv[1:3])
+    if sys.argv[3:] == ["idle"]:
+        server = cdp.Server(web_build)
+        page = cdp.Browser()
+        try:
+            idle_cpu(page, server)
+        finally:
+            page.close()
+            server.stop()
+        return
     work = tempfile.mkdtemp(prefix="delvaron-web-bench-")
     served = os.path.join(work, "served")
     os.makedirs(os.path.join(served, "job"))
@@ -181,9 +191,15 @@ def cpu_percent(page, seconds=10):
     return 100 * (process_tree_cpu(page.proc.pid) - start) / seconds
 
 
+# Seconds in a scene before its CPU is measured: in its first seconds the browser
+# still compiles the scene's code to its optimized tier in the background.
+SETTLE = 10
+
+
 def idle_cpu(page, server):
     """A core's percent the whole browser spends over 10 s: on a static page, on
-    the idle menu (only its help line moves) and in the pause dialog (nothing moves)."""
+    the idle menu (only its help line moves) and in the pause dialog (nothing
+    moves), each once it has settled."""
     page.call("Network.setCacheDisabled", cacheDisabled=False)
     page.navigate("data:text/html,<p>A static page.</p>")
     time.sleep(2)
@@ -194,14 +210,14 @@ def idle_cpu(page, server):
         page.call("Input.dispatchKeyEvent", type="keyDown", key=key, code=code, windowsVirtualKeyCode=vk)
         page.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk)
     page.wait_for("Module.frame > 60", 30, "the menu")
-    time.sleep(2)
+    time.sleep(SETTLE)
     print("web_idle_menu_cpu_percent %.1f" % cpu_percent(page))
     for key, code, vk in ((" ", "Space", 32), ("Enter", "Enter", 13)):
         page.call("Input.dispatchKeyEvent", type="keyDown", key=key, code=code, windowsVirtualKeyCode=vk)
         time.sleep(0.2)
         page.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk)
         time.sleep(0.5)
-    time.sleep(2)
+    time.sleep(SETTLE)
     print("web_idle_pause_cpu_percent %.1f" % cpu_percent(page))
 
 
