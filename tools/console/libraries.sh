@@ -7,6 +7,8 @@
 #   GoogleTest: the sources of Debian's googletest package;
 #   SDL_image (PNG over libpng) and SDL_ttf (start and stop only): this folder's
 #   stand-ins, since the archive's mirror here lacks those two source packages.
+# A toolchain whose C library talks to the console's own kernel (its .linux-2.4
+# file: no threads there) gets SDL and GoogleTest built without threads.
 set -e
 [ $# -eq 3 ] || { echo "usage: $0 TOOLCHAIN CACHE JOBS" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
@@ -45,14 +47,24 @@ cp -a "$(src libpng1.6)" "$work/libpng"
 ( cd "$work/libpng" && ./configure --host=$host --prefix="$libs" --disable-shared --enable-static \
       --enable-arm-neon=no && make -j "$jobs" && make install )
 
+# SDL's configuration, in one place for both C libraries.
+sdl_configure="--disable-shared --enable-static \
+    --disable-rpath --disable-video-x11 --disable-dga --disable-video-dga --disable-video-directfb \
+    --disable-video-svga --disable-video-ggi --disable-video-aalib --disable-video-caca \
+    --disable-video-opengl --disable-video-ps3 --disable-input-tslib --disable-pulseaudio --disable-alsa \
+    --disable-esd --disable-arts --disable-nas --disable-diskaudio --disable-sdl-dlopen \
+    --enable-video-fbcon --enable-video-dummy --enable-oss --enable-joystick"
+gtest_configure=
+# No threads with the C library for the console's own kernel (tools/console/oabi):
+# SDL's timers by signal, GoogleTest without its locks.
+if [ -f "$tc/.linux-2.4" ]; then
+    sdl_configure="$sdl_configure --disable-threads"
+    gtest_configure=-Dgtest_disable_pthreads=ON
+fi
+
 echo "== SDL 1.2" >&2
 cp -a "$(src libsdl1.2)" "$work/sdl"
-( cd "$work/sdl" && ./configure --host=$host --prefix="$libs" --disable-shared --enable-static \
-      --disable-rpath --disable-video-x11 --disable-dga --disable-video-dga --disable-video-directfb \
-      --disable-video-svga --disable-video-ggi --disable-video-aalib --disable-video-caca \
-      --disable-video-opengl --disable-video-ps3 --disable-input-tslib --disable-pulseaudio --disable-alsa \
-      --disable-esd --disable-arts --disable-nas --disable-diskaudio --disable-sdl-dlopen \
-      --enable-video-fbcon --enable-video-dummy --enable-oss --enable-joystick \
+( cd "$work/sdl" && ./configure --host=$host --prefix="$libs" $sdl_configure \
   && make -j "$jobs" && make install )
 
 echo "== SDL_mixer 1.2 (WAV)" >&2
@@ -98,9 +110,13 @@ PC
 echo "== GoogleTest" >&2
 cmake -S /usr/src/googletest -B "$work/gtest" -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=arm \
     -DCMAKE_C_COMPILER=$target-gcc -DCMAKE_CXX_COMPILER=$target-g++ -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$libs" -DBUILD_SHARED_LIBS=OFF
+    -DCMAKE_INSTALL_PREFIX="$libs" -DBUILD_SHARED_LIBS=OFF $gtest_configure
 cmake --build "$work/gtest" -j "$jobs"
 cmake --install "$work/gtest"
+# What the library was built with, the tests that include its headers must see.
+if [ -n "$gtest_configure" ]; then
+    echo '#define GTEST_HAS_PTHREAD 0' >> "$libs/include/gtest/internal/custom/gtest-port.h"
+fi
 
 rm -rf "$work"
 touch "$libs/.done"
