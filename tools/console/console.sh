@@ -1,5 +1,5 @@
 #!/bin/sh
-# tools/console/console.sh build|test|package HOST_BUILD CONSOLE_BUILD CACHE JOBS
+# tools/console/console.sh build|test|package HOST_BUILD CONSOLE_BUILD CACHE JOBS [oabi]
 # The game for the console's CPU (ARMv4T), statically linked with musl:
 #   build    the toolchain and libraries from Debian's source packages (built
 #            once, kept in CACHE under their versions), then the game, the
@@ -9,9 +9,14 @@
 #            (qemu-arm -cpu ti925t), the same-pixels check with it, and the
 #            SDL_image stand-in held to the real SDL_image on the host;
 #   package  build, then CONSOLE_BUILD/delvaron-VERSION-gp2x.tar.gz.
+# With oabi, the build for the console's own kernel (Linux 2.4, the old ARM
+# system-call convention): the same toolchain with the C library of
+# tools/console/oabi; test also reads back every program's code and holds every
+# system call the suite made (qemu's log of them) to the calls Linux 2.4 has.
 # One line per stage; each stage's output goes to CONSOLE_BUILD/build.log.
 set -e
-[ $# -eq 5 ] || { echo "usage: $0 build|test|package HOST_BUILD CONSOLE_BUILD CACHE JOBS" >&2; exit 2; }
+[ $# -eq 5 ] || [ $# -eq 6 ] && [ "${6:-oabi}" = oabi ] \
+    || { echo "usage: $0 build|test|package HOST_BUILD CONSOLE_BUILD CACHE JOBS [oabi]" >&2; exit 2; }
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 what=$1
 HOST=$(cd "$2" && pwd)
@@ -19,6 +24,7 @@ mkdir -p "$3" "$4"
 CONSOLE=$(cd "$3" && pwd)
 CACHE=$(cd "$4" && pwd)
 JOBS=$5
+variant=${6:-}
 here=$ROOT/tools/console
 log=$CONSOLE/build.log
 : > "$log"
@@ -39,11 +45,20 @@ else
     tc=$(sh "$here/toolchain.sh" --check "$CACHE" "$gcc_jobs")
     echo "console: toolchain built in $(( $(date +%s) - start )) s"
 fi
+if [ "$variant" = oabi ]; then
+    step "console: the C library for the console's own kernel: musl for Linux 2.4's old ARM system calls (once)" \
+        nice -n 10 sh "$here/oabi/toolchain.sh" "$CACHE" "$JOBS"
+    tc=$(sh "$here/oabi/toolchain.sh" "$CACHE" "$JOBS" 2>/dev/null)
+fi
 step "console: the libraries: zlib, libpng, SDL 1.2, SDL_mixer, GoogleTest (once)" \
     nice -n 10 sh "$here/libraries.sh" "$tc" "$CACHE" "$JOBS"
 libs=$(sh "$here/libraries.sh" "$tc" "$CACHE" "$JOBS" 2>/dev/null)
 
 build=$CONSOLE/build
+# A new toolchain or new libraries (their folder names say) make a new build tree.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qxF "DELVARON_CONSOLE_LIBS:PATH=$libs" "$build/CMakeCache.txt"; then
+    rm -rf "$build"
+fi
 [ -f "$build/CMakeCache.txt" ] || step "console: configuring" cmake -S "$ROOT" -B "$build" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/ConsoleToolchain.cmake" \
     -DDELVARON_CONSOLE_TOOLCHAIN="$tc" -DDELVARON_CONSOLE_LIBS="$libs" -DDELVARON_HOST_BUILD="$HOST"
@@ -69,7 +84,14 @@ test)
     sh "$here/sdl_image/same_as_sdl_image.sh"
     echo "console: qemu-arm -cpu ti925t stops a clz (ARMv5); the test suite under it"
     mkdir -p "$build/tmp"
+    rm -rf "$build/syscalls"
     (cd "$build" && TMPDIR="$build/tmp" ctest --output-on-failure -j "$JOBS")
+    if [ "$variant" = oabi ]; then
+        # Every program the suite ran left qemu's log of its calls there.
+        echo "console: the system calls of the whole suite, held to Linux 2.4's"
+        sh "$here/oabi/calls.sh" "$build/syscalls" \
+            || { echo "console: the suite made system calls the console's kernel does not have" >&2; exit 1; }
+    fi
     ;;
 package)
     sh "$here/package.sh" "$build" "$tc" "$CONSOLE"
