@@ -1,5 +1,5 @@
 #!/bin/sh
-# tools/console/console.sh build|test|package HOST_BUILD CONSOLE_BUILD CACHE JOBS [oabi]
+# tools/console/console.sh build|test|kernel|package HOST_BUILD CONSOLE_BUILD CACHE JOBS [oabi]
 # The game for the console's CPU (ARMv4T), statically linked with musl:
 #   build    the toolchain and libraries from Debian's source packages (built
 #            once, kept in CACHE under their versions), then the game, the
@@ -11,12 +11,14 @@
 #   package  build, then CONSOLE_BUILD/delvaron-VERSION-gp2x.tar.gz.
 # With oabi, the build for the console's own kernel (Linux 2.4, the old ARM
 # system-call convention): the same toolchain with the C library of
-# tools/console/oabi; test also reads back every program's code and holds every
-# system call the suite made (qemu's log of them) to the calls Linux 2.4 has.
+# tools/console/oabi; test also holds every system call the suite made (qemu's
+# log of them) to the calls Linux 2.4 has; kernel (oabi only) runs just the
+# suite's kernel test: every program's code read back for old-style calls, a
+# probe of the old layouts, puzzle 1 with Linux 2.4's calls only.
 # One line per stage; each stage's output goes to CONSOLE_BUILD/build.log.
 set -e
 [ $# -eq 5 ] || [ $# -eq 6 ] && [ "${6:-oabi}" = oabi ] \
-    || { echo "usage: $0 build|test|package HOST_BUILD CONSOLE_BUILD CACHE JOBS [oabi]" >&2; exit 2; }
+    || { echo "usage: $0 build|test|kernel|package HOST_BUILD CONSOLE_BUILD CACHE JOBS [oabi]" >&2; exit 2; }
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 what=$1
 HOST=$(cd "$2" && pwd)
@@ -85,16 +87,24 @@ test)
     echo "console: qemu-arm -cpu ti925t stops a clz (ARMv5); the test suite under it"
     mkdir -p "$build/tmp"
     rm -rf "$build/syscalls"
-    (cd "$build" && TMPDIR="$build/tmp" ctest --output-on-failure -j "$JOBS")
+    suite=0
+    (cd "$build" && TMPDIR="$build/tmp" ctest --output-on-failure -j "$JOBS") || suite=$?
     if [ "$variant" = oabi ]; then
         # Every program the suite ran left qemu's log of its calls there.
         echo "console: the system calls of the whole suite, held to Linux 2.4's"
-        sh "$here/oabi/calls.sh" "$build/syscalls" \
+        sh "$here/oabi/calls.sh" --harness "$build/syscalls" \
             || { echo "console: the suite made system calls the console's kernel does not have" >&2; exit 1; }
     fi
+    exit $suite
+    ;;
+kernel)
+    [ "$variant" = oabi ] || { echo "$0: kernel is for the oabi build" >&2; exit 2; }
+    echo "console: the old-ABI programs read back, the probe of the old layouts, puzzle 1 with Linux 2.4's calls only"
+    mkdir -p "$build/tmp"
+    (cd "$build" && TMPDIR="$build/tmp" ctest --output-on-failure -R '^Kernel\.')
     ;;
 package)
     sh "$here/package.sh" "$build" "$tc" "$CONSOLE"
     ;;
-*) echo "$0: build, test or package, not '$what'" >&2; exit 2 ;;
+*) echo "$0: build, test, kernel or package, not '$what'" >&2; exit 2 ;;
 esac

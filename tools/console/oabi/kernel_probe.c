@@ -2,7 +2,8 @@
  * facing the console's kernel, call by call, where the old ABI differs from
  * the EABI or Linux 2.4 from today's kernels: stat64's packed layout, 64-bit
  * arguments in the next two registers, struct flock64's packed layout, the
- * directory entries, the clocks from gettimeofday and times, signals returning
+ * directory entries, the *at calls, pipe2 and sendfile made with older calls,
+ * the clocks from gettimeofday and times, signals returning
  * through sigreturn and rt_sigreturn, the thread pointer in memory, the atomic
  * operations without the kernel's helpers, threads refused. Works in FOLDER;
  * prints "ok" when every answer is right, else the first wrong one, and fails.
@@ -18,6 +19,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -90,6 +92,27 @@ int main(int argc, char **argv)
     CHECK(unlink("probe.dat") == 0);
     char cwd[4096];
     CHECK(getcwd(cwd, sizeof cwd) != NULL);
+
+    /* the *at calls from a folder, pipe2, sendfile */
+    CHECK(mkdir("sub", 0755) == 0);
+    const int sub = open("sub", O_RDONLY | O_DIRECTORY);
+    CHECK(sub >= 0);
+    fd = openat(sub, "at.txt", O_WRONLY | O_CREAT | O_EXCL, 0644);
+    CHECK(fd >= 0 && write(fd, "0123456789", 10) == 10 && close(fd) == 0);
+    CHECK(fstatat(sub, "at.txt", &a, 0) == 0 && a.st_size == 10 && stat("sub/at.txt", &b) == 0 && a.st_ino == b.st_ino);
+    CHECK(mkdir("sub/inner", 0755) == 0 && fstatat(sub, "inner", &a, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(a.st_mode));
+    fd = openat(sub, "at.txt", O_RDONLY);
+    const int copy = open("copy.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    off_t from = 3;
+    CHECK(fd >= 0 && copy >= 0 && sendfile(copy, fd, &from, 100) == 7 && from == 10);
+    CHECK(close(fd) == 0 && close(copy) == 0 && stat("copy.txt", &a) == 0 && a.st_size == 7);
+    CHECK(unlinkat(sub, "at.txt", 0) == 0 && unlinkat(sub, "inner", AT_REMOVEDIR) == 0 && stat("sub/at.txt", &a) != 0);
+    CHECK(close(sub) == 0 && rmdir("sub") == 0 && unlink("copy.txt") == 0);
+    int ends[2];
+    CHECK(pipe2(ends, O_CLOEXEC) == 0 && (fcntl(ends[0], F_GETFD) & FD_CLOEXEC) && (fcntl(ends[1], F_GETFD) & FD_CLOEXEC));
+    CHECK(write(ends[1], "x", 1) == 1 && read(ends[0], got, 1) == 1 && got[0] == 'x');
+    close(ends[0]);
+    close(ends[1]);
 
     /* clocks */
     struct timespec m0, m1, r, cpu;
