@@ -1,5 +1,5 @@
 #!/bin/sh
-# tools/console/oabi/toolchain.sh [--check] CACHE JOBS: the console toolchain's
+# tools/console/oabi/toolchain.sh CACHE JOBS: the console toolchain's
 # variant for the console's own kernel (Linux 2.4, the old ARM system-call
 # convention), built once into CACHE/toolchain-oabi-KEY and printed. It holds:
 #   sysroot/   musl from the same Debian source as the console toolchain's,
@@ -14,24 +14,20 @@
 #              threads, cmake/ConsoleToolchain.cmake logs every call under qemu
 # The programs stay EABI inside (the compiler's calling convention, which the
 # kernel never sees); only the C library's side facing the kernel changes.
-# KEY: the console toolchain's name and a hash of the patches and this script.
-# With --check it only says (by its status) whether the variant is built.
+# KEY: the console toolchain's name and a hash of the patches, sync.c and this script.
 set -e
-check=
-if [ "$1" = --check ]; then check=1; shift; fi
-[ $# -eq 2 ] || { echo "usage: $0 [--check] CACHE JOBS" >&2; exit 2; }
+[ $# -eq 2 ] || { echo "usage: $0 CACHE JOBS" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 cache=$(mkdir -p "$1" && cd "$1" && pwd)
+base=$(sh "$here/../toolchain.sh" --check "$cache" "$2") \
+    || { echo "$0: the console toolchain is not built in $cache" >&2; exit 1; }
 jobs=$2
 target=arm-linux-musleabi
 gnu=arm-linux-gnueabi
 
-base=$(sh "$here/../toolchain.sh" --check "$cache" "$jobs") || {
-    [ -n "$check" ] || echo "$0: the console toolchain is not built in $cache" >&2; exit 1; }
 patches=$(cat "$here"/musl/*.patch "$here/sync.c" "$0" | sha256sum | cut -c1-12)
 tc=$cache/toolchain-oabi-$(basename "$base" | sed 's/^toolchain-//')-$patches
 if [ -f "$tc/.done" ]; then echo "$tc"; exit 0; fi
-[ -z "$check" ] || exit 1
 
 rm -rf "$tc" "$cache/work-oabi"
 work=$cache/work-oabi
