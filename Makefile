@@ -73,7 +73,8 @@ test: check
 	@$(MAKE) --no-print-directory test-armv4t
 	@$(MAKE) --no-print-directory test-port
 	@if sh tools/console/toolchain.sh --check $(CONSOLE_CACHE) 8 >/dev/null 2>&1; then \
-		$(MAKE) --no-print-directory test-console; \
+		$(MAKE) --no-print-directory test-console && \
+		$(MAKE) --no-print-directory test-console CONSOLE_THREADS=no; \
 	else echo "test-console skipped: the console toolchain is not built in $(CONSOLE_CACHE) (make console builds it once, 10 to 25 minutes)"; fi
 	@$(MAKE) --no-print-directory test-asan
 
