@@ -40,11 +40,11 @@ std::vector<int16_t> asPlayed(const std::string& wav)
 {
     const std::vector<unsigned char> b = fileBytes(wav);
     std::vector<int16_t> out;
-    if (b.size() < 12)
-        return out;
     for (size_t at = 12; at + 8 <= b.size();) {
         const uint32_t size = at32(b, at + 4);
-        if (std::equal(b.begin() + at, b.begin() + at + 4, "data") && at + 8 + size <= b.size()) {
+        if (size > b.size() - at - 8)
+            break;
+        if (std::equal(b.begin() + at, b.begin() + at + 4, "data")) {
             for (size_t i = at + 8; i + 1 < at + 8 + size; i += 2) {
                 out.push_back(at16(b, i));
                 out.push_back(at16(b, i));
