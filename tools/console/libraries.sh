@@ -31,11 +31,11 @@ srcs=$(sh "$here/apt-source.sh" "$cache" zlib libpng1.6 libsdl1.2 sdl-mixer1.2)
 versions=$(for s in $srcs; do cat "$s/.unpacked"; done | tr '\n' '+')
 stand_ins=$(cat "$here/sdl_image/"* "$here/sdl_ttf/"* "$0" | sha256sum | cut -c1-12)
 sdl_patches=""
-sdl_threads="--disable-diskaudio"
+sdl_flags="--disable-diskaudio"
 if [ "$threads" = no ]; then
     sdl_patches=$here/sdl_threadless/audio-pump.patch
-    sdl_threads="--disable-threads --enable-diskaudio"
-    stand_ins=$stand_ins+threads=no+$(cat "$sdl_patches" | sha256sum | cut -c1-12)
+    sdl_flags="--disable-threads --enable-diskaudio"
+    stand_ins=$stand_ins+threads=no+$(sha256sum < "$sdl_patches" | cut -c1-12)
 fi
 key=$(echo "$(basename "$tc")+${versions}googletest$(dpkg-query -W -f '${Version}' googletest)+$stand_ins" \
       | sha256sum | cut -c1-16)
@@ -69,7 +69,7 @@ for p in $sdl_patches; do patch -d "$work/sdl" -p1 < "$p"; done
       --disable-rpath --disable-video-x11 --disable-dga --disable-video-dga --disable-video-directfb \
       --disable-video-svga --disable-video-ggi --disable-video-aalib --disable-video-caca \
       --disable-video-opengl --disable-video-ps3 --disable-input-tslib --disable-pulseaudio --disable-alsa \
-      --disable-esd --disable-arts --disable-nas $sdl_threads --disable-sdl-dlopen \
+      --disable-esd --disable-arts --disable-nas $sdl_flags --disable-sdl-dlopen \
       --enable-video-fbcon --enable-video-dummy --enable-oss --enable-joystick \
   && make -j "$jobs" && make install )
 
