@@ -16,6 +16,8 @@
 # suite's kernel test: every program's code read back for old-style calls, a
 # probe of the old layouts, puzzle 1 with Linux 2.4's calls only.
 # One line per stage; each stage's output goes to CONSOLE_BUILD/build.log.
+# CONSOLE_THREADS=no in the environment: SDL without threads (libraries.sh
+# threads=no), whose sound the game feeds once a frame.
 set -e
 [ $# -eq 5 ] || [ $# -eq 6 ] && [ "${6:-oabi}" = oabi ] \
     || { echo "usage: $0 build|test|kernel|package HOST_BUILD CONSOLE_BUILD CACHE JOBS [oabi]" >&2; exit 2; }
@@ -27,6 +29,10 @@ CONSOLE=$(cd "$3" && pwd)
 CACHE=$(cd "$4" && pwd)
 JOBS=$5
 variant=${6:-}
+threads=threads=${CONSOLE_THREADS:-yes}
+case "$threads" in threads=yes|threads=no) ;; *) echo "$0: CONSOLE_THREADS is yes or no, not '${CONSOLE_THREADS}'" >&2; exit 2 ;; esac
+# Linux 2.4 runs no threads: the old-ABI build has SDL without them.
+[ "$variant" != oabi ] || threads=threads=no
 here=$ROOT/tools/console
 log=$CONSOLE/build.log
 : > "$log"
@@ -52,14 +58,15 @@ if [ "$variant" = oabi ]; then
         nice -n 10 sh "$here/oabi/toolchain.sh" "$CACHE" "$JOBS"
     tc=$(sh "$here/oabi/toolchain.sh" "$CACHE" "$JOBS" 2>/dev/null)
 fi
-step "console: the libraries: zlib, libpng, SDL 1.2, SDL_mixer, GoogleTest (once)" \
-    nice -n 10 sh "$here/libraries.sh" "$tc" "$CACHE" "$JOBS"
-libs=$(sh "$here/libraries.sh" "$tc" "$CACHE" "$JOBS" 2>/dev/null)
+step "console: the libraries: zlib, libpng, SDL 1.2 ($threads), SDL_mixer, GoogleTest (once)" \
+    nice -n 10 sh "$here/libraries.sh" "$tc" "$CACHE" "$JOBS" "$threads"
+libs=$(sh "$here/libraries.sh" "$tc" "$CACHE" "$JOBS" "$threads" 2>/dev/null)
 
 build=$CONSOLE/build
-# A new toolchain or new libraries (their folder names say) make a new build tree.
-if [ -f "$build/CMakeCache.txt" ] && ! grep -qxF "DELVARON_CONSOLE_LIBS:PATH=$libs" "$build/CMakeCache.txt"; then
-    rm -rf "$build"
+# A tree configured on other libraries (new versions, the other threads choice)
+# is configured again from scratch: CMake keeps what it found in them.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "DELVARON_CONSOLE_LIBS:PATH=$libs" "$build/CMakeCache.txt"; then
+    rm -f "$build/CMakeCache.txt"
 fi
 [ -f "$build/CMakeCache.txt" ] || step "console: configuring" cmake -S "$ROOT" -B "$build" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/ConsoleToolchain.cmake" \
