@@ -51,19 +51,25 @@
       });
       if (!padShown) below += 8;
     }
-    var most = Math.max(1, Math.floor(Math.min((w - padW) * dpr / 320, (h - padH - below) * dpr / 240)));
-    // Where layout counts in fractions of a CSS pixel (not of a device pixel),
-    // only some sizes are exact: the largest such factor, else the largest.
+    var scale = Math.max(1, Math.floor(Math.min((w - padW) * dpr / 320, (h - padH - below) * dpr / 240)));
+    var width = 320 * scale / dpr, height = 240 * scale / dpr;
+    // Where layout can hold that size exactly, the canvas is laid out at it.
+    // Where it cannot (layout in 64ths of a CSS pixel: at a ratio of 3 only
+    // multiples of 3 device pixels), a canvas of 320 x 240 CSS pixels is
+    // scaled by the compositor instead, which samples the nearest game pixel
+    // just as layout's scaling does; its box keeps the room the picture takes.
     var unit = layoutUnit(dpr);
-    var scale = most;
-    while (scale > 1 && !(exact(320 * scale / dpr, unit) && exact(240 * scale / dpr, unit))) scale--;
-    if (!exact(320 * scale / dpr, unit)) scale = most;
-    body.style.setProperty('--width', 320 * scale / dpr + 'px');
-    body.style.setProperty('--height', 240 * scale / dpr + 'px');
+    var laidOut = exact(width, unit) && exact(height, unit);
+    body.style.setProperty('--width', (laidOut ? width : 320) + 'px');
+    body.style.setProperty('--height', (laidOut ? height : 240) + 'px');
+    body.style.setProperty('--box-width', Math.ceil(width / unit - 1e-6) * unit + 'px');
+    body.style.setProperty('--box-height', Math.ceil(height / unit - 1e-6) * unit + 'px');
+    body.style.setProperty('--zoom', laidOut ? 'none' : 'scale(' + scale / dpr + ')');
     // The picture starts on a device pixel, or its first column would be
-    // blended. Layout places things in 64ths of a CSS pixel, so the nearest
-    // device pixel that such a place can be is taken. (An offset in layout,
-    // not a transform: a transform would resample the picture.)
+    // blended. Layout places things in its own steps, so the nearest device
+    // pixel that such a place can be is taken. (An offset in layout, not a
+    // translation: a transformed canvas is drawn from where layout put it,
+    // rounded, whatever its translation says.)
     var screen = document.getElementById('screen');
     screen.style.left = screen.style.top = '';
     var r = canvas.getBoundingClientRect();
@@ -74,16 +80,18 @@
   }
   // The smallest step of layout, in CSS pixels: a 64th of a CSS pixel, or of
   // a device pixel where the browser lays out in device pixels. Measured once
-  // per pixel ratio, on a box a third of a device pixel wide.
+  // per pixel ratio, on a box half a device pixel wide: exact in 64ths of a
+  // device pixel, not in 64ths of a CSS pixel unless a CSS pixel is a whole
+  // number of device pixels (where the two give the same exact sizes).
   var units = {};
   function layoutUnit(dpr) {
     if (units[dpr]) return units[dpr];
     var probe = document.createElement('div');
-    probe.style.cssText = 'position:absolute;visibility:hidden;width:' + 1 / (3 * dpr) + 'px;height:1px';
+    probe.style.cssText = 'position:absolute;visibility:hidden;width:' + 1 / (2 * dpr) + 'px;height:1px';
     body.appendChild(probe);
     var width = probe.getBoundingClientRect().width;
     body.removeChild(probe);
-    units[dpr] = Math.abs(width * dpr * 3 - 1) < 1e-3 ? 1 / (64 * dpr) : 1 / 64;
+    units[dpr] = Math.abs(width * dpr * 2 - 1) < 1e-3 ? 1 / (64 * dpr) : 1 / 64;
     return units[dpr];
   }
   function exact(css, unit) {

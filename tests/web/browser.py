@@ -111,9 +111,10 @@ class Tab(_Page):
 
 
 class Browser(_Page):
-    """One headless Chromium with a fresh profile; commands go to its first page."""
+    """One headless Chromium with a fresh profile (and these further flags);
+    commands go to its first page."""
 
-    def __init__(self):
+    def __init__(self, flags=()):
         self.profile = tempfile.mkdtemp(prefix="delvaron-chromium-")
         to_browser_r, to_browser_w = os.pipe()
         from_browser_r, from_browser_w = os.pipe()
@@ -126,7 +127,7 @@ class Browser(_Page):
                 # Two tabs of a test both play: neither is slowed as a tab in the background.
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                 "--disable-backgrounding-occluded-windows"]
-        args += os.environ.get("DELVARON_CHROMIUM_FLAGS", "").split() + ["about:blank"]
+        args += list(flags) + os.environ.get("DELVARON_CHROMIUM_FLAGS", "").split() + ["about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses to run as root inside its sandbox
 
