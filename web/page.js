@@ -53,23 +53,24 @@
     }
     var scale = Math.max(1, Math.floor(Math.min((w - padW) * dpr / 320, (h - padH - below) * dpr / 240)));
     var width = 320 * scale / dpr, height = 240 * scale / dpr;
-    // Where layout can hold that size exactly, the canvas is laid out at it.
-    // Where it cannot (layout in 64ths of a CSS pixel: at a ratio of 3 only
-    // multiples of 3 device pixels), a canvas of 320 x 240 CSS pixels is
-    // scaled by the compositor instead, which samples the nearest game pixel
-    // just as layout's scaling does; its box keeps the room the picture takes.
-    var unit = layoutUnit(dpr);
-    var laidOut = exact(width, unit) && exact(height, unit);
-    body.style.setProperty('--width', (laidOut ? width : 320) + 'px');
-    body.style.setProperty('--height', (laidOut ? height : 240) + 'px');
-    body.style.setProperty('--box-width', Math.ceil(width / unit - 1e-6) * unit + 'px');
-    body.style.setProperty('--box-height', Math.ceil(height / unit - 1e-6) * unit + 'px');
+    // A canvas is drawn at its place and size in layout rounded to whole
+    // pixels of layout: device pixels in most browsers, but CSS pixels in
+    // some (headless Chromium with an emulated ratio). Where the size is not
+    // a whole number of them (at a ratio of 3, a factor that is no multiple
+    // of 3), a canvas of 320 x 240 CSS pixels is scaled by the compositor
+    // instead, which samples the nearest game pixel just as layout's scaling
+    // does; its box keeps the room the picture takes.
+    var pixel = layoutPixel(dpr);
+    var laidOut = whole(width, pixel) && whole(height, pixel);
+    body.style.setProperty('--width', (laidOut ? Math.round(width / pixel) * pixel : 320) + 'px');
+    body.style.setProperty('--height', (laidOut ? Math.round(height / pixel) * pixel : 240) + 'px');
+    body.style.setProperty('--box-width', Math.ceil(width / pixel - 1e-6) * pixel + 'px');
+    body.style.setProperty('--box-height', Math.ceil(height / pixel - 1e-6) * pixel + 'px');
     body.style.setProperty('--zoom', laidOut ? 'none' : 'scale(' + scale / dpr + ')');
-    // The picture starts on a device pixel, or its first column would be
-    // blended. Layout places things in its own steps, so the nearest device
-    // pixel that such a place can be is taken. (An offset in layout, not a
-    // translation: a transformed canvas is drawn from where layout put it,
-    // rounded, whatever its translation says.)
+    // The picture starts on a device pixel, or its columns would be uneven:
+    // the nearest place that is both a whole pixel of layout and a device
+    // pixel, by an offset in layout (a transformed canvas is drawn from its
+    // place in layout rounded, whatever a translation says).
     var screen = document.getElementById('screen');
     screen.style.left = screen.style.top = '';
     var r = canvas.getBoundingClientRect();
@@ -78,33 +79,35 @@
     body.dataset.scale = scale;
     watchPixelRatio(dpr);
   }
-  // The smallest step of layout, in CSS pixels: a 64th of a CSS pixel, or of
-  // a device pixel where the browser lays out in device pixels. Measured once
-  // per pixel ratio, on a box half a device pixel wide: exact in 64ths of a
-  // device pixel, not in 64ths of a CSS pixel unless a CSS pixel is a whole
-  // number of device pixels (where the two give the same exact sizes).
-  var units = {};
-  function layoutUnit(dpr) {
-    if (units[dpr]) return units[dpr];
+  // A whole pixel of layout, in CSS pixels: a device pixel, or a CSS pixel
+  // where the browser lays out in (64ths of) CSS pixels. Measured once per
+  // pixel ratio, on a box a 64th of a device pixel wide: exact only where
+  // layout counts in device pixels (or where a device pixel is a whole
+  // number of CSS pixels, and the two come to the same).
+  var pixels = {};
+  function layoutPixel(dpr) {
+    if (pixels[dpr]) return pixels[dpr];
     var probe = document.createElement('div');
-    probe.style.cssText = 'position:absolute;visibility:hidden;width:' + 1 / (2 * dpr) + 'px;height:1px';
+    probe.style.cssText = 'position:absolute;visibility:hidden;width:' + 1 / (64 * dpr) + 'px;height:1px';
     body.appendChild(probe);
     var width = probe.getBoundingClientRect().width;
     body.removeChild(probe);
-    units[dpr] = Math.abs(width * dpr * 2 - 1) < 1e-3 ? 1 / (64 * dpr) : 1 / 64;
-    return units[dpr];
+    pixels[dpr] = Math.abs(width * dpr * 64 - 1) < 1e-3 ? 1 / dpr : 1;
+    return pixels[dpr];
   }
-  function exact(css, unit) {
-    var steps = css / unit;
-    return Math.abs(steps - Math.round(steps)) < 1e-6;
+  // Within a thousandth, well under layout's own 64ths: the pixel ratio is
+  // itself rounded (1.2 comes as 1.2000000477).
+  function whole(css, pixel) {
+    var n = css / pixel;
+    return Math.abs(n - Math.round(n)) < 1e-3;
   }
-  // The place nearest to `css` that layout can hold and that is a whole device pixel.
+  // The place nearest to `css` that is a whole pixel of layout and a whole device pixel.
   function onDevicePixel(css, dpr) {
-    var unit = layoutUnit(dpr);
+    var pixel = layoutPixel(dpr);
     var device = Math.round(css * dpr);
     for (var step = 0; step < 64; step++) {
       var d = device + (step % 2 ? -(step + 1) / 2 : step / 2);
-      if (exact(d / dpr, unit)) return Math.round(d / dpr / unit) * unit;
+      if (whole(d / dpr, pixel)) return Math.round(d / dpr / pixel) * pixel;
     }
     return css;
   }

@@ -591,9 +591,10 @@ def crisp_tests(page, server):
     """At each pixel ratio, every game pixel is one uniform square of device pixels,
     as many as fit (the page is 1024 wide; under the picture the bar takes about
     50 px): the page loaded at the first, then zoomed and resized to the others
-    as it runs. An emulated ratio lays the page out in 64ths of a CSS pixel, in
-    which the fitting size at 1.5 and 3 is no whole number; a browser whose own
-    ratio is 3 (as a phone's) lays out in 64ths of a device pixel."""
+    as it runs. An emulated ratio lays the page out in 64ths of a CSS pixel and
+    draws a canvas from whole CSS pixels: at 1.5 and 3 the fitting size is none,
+    at 2 the centred place is not; a browser whose own ratio is 3 (as a phone's)
+    lays out in device pixels."""
     page.call("Emulation.setTouchEmulationEnabled", enabled=False)
 
     def check(page, dpr, most, how):
@@ -604,7 +605,7 @@ def crisp_tests(page, server):
         else:
             print("web page: at DPR %g (%s) each game pixel is a uniform %d x %d square of device pixels"
                   % (dpr, how, k, k))
-    for i, (dpr, height, most) in enumerate(((1, 768, 3), (1.25, 700, 3), (1.5, 768, 4), (3, 640, 7))):
+    for i, (dpr, height, most) in enumerate(((1, 768, 3), (1.25, 700, 3), (1.5, 768, 4), (2, 768, 6), (3, 640, 7))):
         page.call("Emulation.setDeviceMetricsOverride", width=1024, height=height, deviceScaleFactor=dpr, mobile=False)
         if i == 0:
             to_menu(page, server.url + "site/index.html")
