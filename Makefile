@@ -12,9 +12,16 @@ ARM_BUILD  ?= build-arm
 ARM_ARCH   ?= armhf arm64 armel
 # The console's own CPU (tools/console/console.sh): its toolchain and libraries are
 # built once from Debian's source packages and kept in CONSOLE_CACHE.
+# CONSOLE_THREADS=no: SDL built without threads (for a kernel without them; its
+# sound fed from the frame loop), in a tree of its own.
+CONSOLE_THREADS ?= yes
+ifeq ($(CONSOLE_THREADS),no)
+CONSOLE_BUILD ?= build-console-threadless
+else
 CONSOLE_BUILD ?= build-console
+endif
 CONSOLE_CACHE ?= $(HOME)/.cache/delvaron-console
-CONSOLE = sh tools/console/console.sh
+CONSOLE = CONSOLE_THREADS=$(CONSOLE_THREADS) sh tools/console/console.sh
 # The port for ARM Linux handhelds (tools/port): its compilers, libraries and builds.
 PORT_BUILD ?= build-port
 
@@ -66,7 +73,8 @@ test: check
 	@$(MAKE) --no-print-directory test-armv4t
 	@$(MAKE) --no-print-directory test-port
 	@if sh tools/console/toolchain.sh --check $(CONSOLE_CACHE) 8 >/dev/null 2>&1; then \
-		$(MAKE) --no-print-directory test-console; \
+		$(MAKE) --no-print-directory test-console && \
+		$(MAKE) --no-print-directory test-console CONSOLE_THREADS=no; \
 	else echo "test-console skipped: the console toolchain is not built in $(CONSOLE_CACHE) (make console builds it once, 10 to 25 minutes)"; fi
 	@$(MAKE) --no-print-directory test-asan
 
@@ -146,4 +154,4 @@ uninstall: game
 	@sh tools/uninstall.sh $(BUILD) "$(DESTDIR)$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz $(ARM_BUILD) $(PORT_BUILD) $(CONSOLE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz $(ARM_BUILD) $(PORT_BUILD) $(CONSOLE_BUILD) build-console build-console-threadless

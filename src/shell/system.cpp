@@ -18,6 +18,7 @@
 #include "shell/frame_seam.h"
 #include "shell/progress_lock.h"
 #include "shell/quit_request.h"
+#include "shell/sound_pump.h"
 
 SDL_Surface* screen = nullptr;
 SDL_Joystick* joystick = nullptr;
@@ -126,6 +127,8 @@ void endFrame()
         shellSeam.show();
     else
         showScreen(screen);
+    // The sounds this frame started go to the device before the wait.
+    pumpSound();
     if (!shellSeam.skipFrameWait) {
         while (frameStopwatch.elapsed() <= 32)
             clockDelay(1);

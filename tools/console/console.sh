@@ -10,6 +10,8 @@
 #            SDL_image stand-in held to the real SDL_image on the host;
 #   package  build, then CONSOLE_BUILD/delvaron-VERSION-gp2x.tar.gz.
 # One line per stage; each stage's output goes to CONSOLE_BUILD/build.log.
+# CONSOLE_THREADS=no in the environment: SDL without threads (libraries.sh
+# threads=no), whose sound the game feeds once a frame.
 set -e
 [ $# -eq 5 ] || { echo "usage: $0 build|test|package HOST_BUILD CONSOLE_BUILD CACHE JOBS" >&2; exit 2; }
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,6 +21,8 @@ mkdir -p "$3" "$4"
 CONSOLE=$(cd "$3" && pwd)
 CACHE=$(cd "$4" && pwd)
 JOBS=$5
+threads=threads=${CONSOLE_THREADS:-yes}
+case "$threads" in threads=yes|threads=no) ;; *) echo "$0: CONSOLE_THREADS is yes or no, not '${CONSOLE_THREADS}'" >&2; exit 2 ;; esac
 here=$ROOT/tools/console
 log=$CONSOLE/build.log
 : > "$log"
@@ -39,11 +43,16 @@ else
     tc=$(sh "$here/toolchain.sh" --check "$CACHE" "$gcc_jobs")
     echo "console: toolchain built in $(( $(date +%s) - start )) s"
 fi
-step "console: the libraries: zlib, libpng, SDL 1.2, SDL_mixer, GoogleTest (once)" \
-    nice -n 10 sh "$here/libraries.sh" "$tc" "$CACHE" "$JOBS"
-libs=$(sh "$here/libraries.sh" "$tc" "$CACHE" "$JOBS" 2>/dev/null)
+step "console: the libraries: zlib, libpng, SDL 1.2 ($threads), SDL_mixer, GoogleTest (once)" \
+    nice -n 10 sh "$here/libraries.sh" "$tc" "$CACHE" "$JOBS" "$threads"
+libs=$(sh "$here/libraries.sh" "$tc" "$CACHE" "$JOBS" "$threads" 2>/dev/null)
 
 build=$CONSOLE/build
+# A tree configured on other libraries (new versions, the other threads choice)
+# is configured again from scratch: CMake keeps what it found in them.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "DELVARON_CONSOLE_LIBS:PATH=$libs" "$build/CMakeCache.txt"; then
+    rm -f "$build/CMakeCache.txt"
+fi
 [ -f "$build/CMakeCache.txt" ] || step "console: configuring" cmake -S "$ROOT" -B "$build" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/ConsoleToolchain.cmake" \
     -DDELVARON_CONSOLE_TOOLCHAIN="$tc" -DDELVARON_CONSOLE_LIBS="$libs" -DDELVARON_HOST_BUILD="$HOST"
