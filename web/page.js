@@ -64,8 +64,8 @@
     var laidOut = whole(width, pixel) && whole(height, pixel);
     body.style.setProperty('--width', (laidOut ? Math.round(width / pixel) * pixel : 320) + 'px');
     body.style.setProperty('--height', (laidOut ? Math.round(height / pixel) * pixel : 240) + 'px');
-    body.style.setProperty('--box-width', Math.ceil(width / pixel - 1e-6) * pixel + 'px');
-    body.style.setProperty('--box-height', Math.ceil(height / pixel - 1e-6) * pixel + 'px');
+    body.style.setProperty('--box-width', Math.ceil(width / pixel - 1e-3) * pixel + 'px');
+    body.style.setProperty('--box-height', Math.ceil(height / pixel - 1e-3) * pixel + 'px');
     body.style.setProperty('--zoom', laidOut ? 'none' : 'scale(' + scale / dpr + ')');
     // The picture starts on a device pixel, or its columns would be uneven:
     // the nearest place that is both a whole pixel of layout and a device
