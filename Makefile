@@ -12,9 +12,17 @@ ARM_BUILD  ?= build-arm
 ARM_ARCH   ?= armhf arm64 armel
 # The console's own CPU (tools/console/console.sh): its toolchain and libraries are
 # built once from Debian's source packages and kept in CONSOLE_CACHE.
+# CONSOLE_THREADS=no: SDL built without threads (for a kernel without them; its
+# sound fed from the frame loop), in a tree of its own.
+CONSOLE_THREADS ?= yes
+ifeq ($(CONSOLE_THREADS),no)
+CONSOLE_BUILD ?= build-console-threadless
+else
 CONSOLE_BUILD ?= build-console
+endif
+CONSOLE_OABI_BUILD ?= build-console-oabi
 CONSOLE_CACHE ?= $(HOME)/.cache/delvaron-console
-CONSOLE = sh tools/console/console.sh
+CONSOLE = CONSOLE_THREADS=$(CONSOLE_THREADS) sh tools/console/console.sh
 # The port for ARM Linux handhelds (tools/port): its compilers, libraries and builds.
 PORT_BUILD ?= build-port
 
@@ -24,7 +32,7 @@ LOG  = $(BUILD)/build.log
 STEP = sh tools/step.sh $(LOG)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-.PHONY: all deps deps-game game build run check test test-asan test-fuzz test-web web test-arm test-armv4t console test-console console-package package port test-port bench fuzz screenshots reset-progress \
+.PHONY: all deps deps-game game build run check test test-asan test-fuzz test-web web test-arm test-armv4t console test-console console-package console-oabi test-console-oabi test-console-oabi-kernel console-oabi-package package port test-port bench fuzz screenshots reset-progress \
 	install uninstall clean
 
 all: build
@@ -66,8 +74,10 @@ test: check
 	@$(MAKE) --no-print-directory test-armv4t
 	@$(MAKE) --no-print-directory test-port
 	@if sh tools/console/toolchain.sh --check $(CONSOLE_CACHE) 8 >/dev/null 2>&1; then \
-		$(MAKE) --no-print-directory test-console; \
-	else echo "test-console skipped: the console toolchain is not built in $(CONSOLE_CACHE) (make console builds it once, 10 to 25 minutes)"; fi
+		$(MAKE) --no-print-directory test-console && \
+		$(MAKE) --no-print-directory test-console CONSOLE_THREADS=no && \
+		$(MAKE) --no-print-directory test-console-oabi; \
+	else echo "test-console and test-console-oabi skipped: the console toolchain is not built in $(CONSOLE_CACHE) (make console builds it once, 10 to 25 minutes)"; fi
 	@$(MAKE) --no-print-directory test-asan
 
 test-asan: deps
@@ -105,6 +115,21 @@ test-console: build
 
 console-package: build
 	@$(CONSOLE) package $(BUILD) $(CONSOLE_BUILD) $(CONSOLE_CACHE) $(JOBS)
+
+# The same for the console's own kernel, Linux 2.4 with the old ARM system calls
+# (tools/console/oabi): its test also holds every system call the suite makes to
+# the calls that kernel has; test-console-oabi-kernel runs only the kernel test.
+console-oabi: build
+	@$(CONSOLE) build $(BUILD) $(CONSOLE_OABI_BUILD) $(CONSOLE_CACHE) $(JOBS) oabi
+
+test-console-oabi: build
+	@$(CONSOLE) test $(BUILD) $(CONSOLE_OABI_BUILD) $(CONSOLE_CACHE) $(JOBS) oabi
+
+test-console-oabi-kernel: build
+	@$(CONSOLE) kernel $(BUILD) $(CONSOLE_OABI_BUILD) $(CONSOLE_CACHE) $(JOBS) oabi
+
+console-oabi-package: build
+	@$(CONSOLE) package $(BUILD) $(CONSOLE_OABI_BUILD) $(CONSOLE_CACHE) $(JOBS) oabi
 
 package: build
 	@sh tools/cross/arm.sh package $(BUILD) $(ARM_BUILD) $(JOBS) $(ARM_ARCH)
@@ -146,4 +171,4 @@ uninstall: game
 	@sh tools/uninstall.sh $(BUILD) "$(DESTDIR)$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz $(ARM_BUILD) $(PORT_BUILD) $(CONSOLE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz $(ARM_BUILD) $(PORT_BUILD) $(CONSOLE_BUILD) build-console build-console-threadless $(CONSOLE_OABI_BUILD)

@@ -39,3 +39,12 @@ set(PKG_CONFIG_ARGN --static)
 
 find_program(DELVARON_QEMU qemu-arm REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${DELVARON_QEMU} -cpu ti925t)
+
+# The toolchain for the console's own kernel (tools/console/oabi, Linux 2.4):
+# the same model, with qemu's log of every system call a program makes left in
+# the build's syscalls/, to be held to the calls that kernel has.
+if(EXISTS ${DELVARON_CONSOLE_TOOLCHAIN}/.linux-2.4)
+  set(DELVARON_CONSOLE_LINUX24 ON)
+  get_filename_component(DELVARON_QEMU_STRACE ${CMAKE_CURRENT_LIST_DIR}/../tools/console/oabi/qemu-strace.sh ABSOLUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${DELVARON_QEMU_STRACE} ${CMAKE_BINARY_DIR}/syscalls ${DELVARON_QEMU})
+endif()

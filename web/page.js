@@ -51,19 +51,26 @@
       });
       if (!padShown) below += 8;
     }
-    var most = Math.max(1, Math.floor(Math.min((w - padW) * dpr / 320, (h - padH - below) * dpr / 240)));
-    // Where layout counts in fractions of a CSS pixel (not of a device pixel),
-    // only some sizes are exact: the largest such factor, else the largest.
-    var unit = layoutUnit(dpr);
-    var scale = most;
-    while (scale > 1 && !(exact(320 * scale / dpr, unit) && exact(240 * scale / dpr, unit))) scale--;
-    if (!exact(320 * scale / dpr, unit)) scale = most;
-    body.style.setProperty('--width', 320 * scale / dpr + 'px');
-    body.style.setProperty('--height', 240 * scale / dpr + 'px');
-    // The picture starts on a device pixel, or its first column would be
-    // blended. Layout places things in 64ths of a CSS pixel, so the nearest
-    // device pixel that such a place can be is taken. (An offset in layout,
-    // not a transform: a transform would resample the picture.)
+    var scale = Math.max(1, Math.floor(Math.min((w - padW) * dpr / 320, (h - padH - below) * dpr / 240)));
+    var width = 320 * scale / dpr, height = 240 * scale / dpr;
+    // A canvas is drawn at its place and size in layout rounded to whole
+    // pixels of layout: device pixels in most browsers, but CSS pixels in
+    // some (headless Chromium with an emulated ratio). Where the size is not
+    // a whole number of them (at a ratio of 3, a factor that is no multiple
+    // of 3), a canvas of 320 x 240 CSS pixels is scaled by the compositor
+    // instead, which samples the nearest game pixel just as layout's scaling
+    // does; its box keeps the room the picture takes.
+    var pixel = layoutPixel(dpr);
+    var laidOut = whole(width, pixel) && whole(height, pixel);
+    body.style.setProperty('--width', (laidOut ? Math.round(width / pixel) * pixel : 320) + 'px');
+    body.style.setProperty('--height', (laidOut ? Math.round(height / pixel) * pixel : 240) + 'px');
+    body.style.setProperty('--box-width', Math.ceil(width / pixel - 1e-3) * pixel + 'px');
+    body.style.setProperty('--box-height', Math.ceil(height / pixel - 1e-3) * pixel + 'px');
+    body.style.setProperty('--zoom', laidOut ? 'none' : 'scale(' + scale / dpr + ')');
+    // The picture starts on a device pixel, or its columns would be uneven:
+    // the nearest place that is both a whole pixel of layout and a device
+    // pixel, by an offset in layout (a transformed canvas is drawn from its
+    // place in layout rounded, whatever a translation says).
     var screen = document.getElementById('screen');
     screen.style.left = screen.style.top = '';
     var r = canvas.getBoundingClientRect();
@@ -72,31 +79,35 @@
     body.dataset.scale = scale;
     watchPixelRatio(dpr);
   }
-  // The smallest step of layout, in CSS pixels: a 64th of a CSS pixel, or of
-  // a device pixel where the browser lays out in device pixels. Measured once
-  // per pixel ratio, on a box a third of a device pixel wide.
-  var units = {};
-  function layoutUnit(dpr) {
-    if (units[dpr]) return units[dpr];
+  // A whole pixel of layout, in CSS pixels: a device pixel, or a CSS pixel
+  // where the browser lays out in (64ths of) CSS pixels. Measured once per
+  // pixel ratio, on a box a 64th of a device pixel wide: exact only where
+  // layout counts in device pixels (or where a device pixel is a whole
+  // number of CSS pixels, and the two come to the same).
+  var pixels = {};
+  function layoutPixel(dpr) {
+    if (pixels[dpr]) return pixels[dpr];
     var probe = document.createElement('div');
-    probe.style.cssText = 'position:absolute;visibility:hidden;width:' + 1 / (3 * dpr) + 'px;height:1px';
+    probe.style.cssText = 'position:absolute;visibility:hidden;width:' + 1 / (64 * dpr) + 'px;height:1px';
     body.appendChild(probe);
     var width = probe.getBoundingClientRect().width;
     body.removeChild(probe);
-    units[dpr] = Math.abs(width * dpr * 3 - 1) < 1e-3 ? 1 / (64 * dpr) : 1 / 64;
-    return units[dpr];
+    pixels[dpr] = Math.abs(width * dpr * 64 - 1) < 1e-3 ? 1 / dpr : 1;
+    return pixels[dpr];
   }
-  function exact(css, unit) {
-    var steps = css / unit;
-    return Math.abs(steps - Math.round(steps)) < 1e-6;
+  // Within a thousandth, well under layout's own 64ths: the pixel ratio is
+  // itself rounded (1.2 comes as 1.2000000477).
+  function whole(css, pixel) {
+    var n = css / pixel;
+    return Math.abs(n - Math.round(n)) < 1e-3;
   }
-  // The place nearest to `css` that layout can hold and that is a whole device pixel.
+  // The place nearest to `css` that is a whole pixel of layout and a whole device pixel.
   function onDevicePixel(css, dpr) {
-    var unit = layoutUnit(dpr);
+    var pixel = layoutPixel(dpr);
     var device = Math.round(css * dpr);
     for (var step = 0; step < 64; step++) {
       var d = device + (step % 2 ? -(step + 1) / 2 : step / 2);
-      if (exact(d / dpr, unit)) return Math.round(d / dpr / unit) * unit;
+      if (whole(d / dpr, pixel)) return Math.round(d / dpr / pixel) * pixel;
     }
     return css;
   }
@@ -177,7 +188,7 @@
 
   // Pads come and go at any time. While a page listens for them or asks for
   // them, the browser polls every pad port 60 times a second on a thread of
-  // its own, pad or no pad (Chromium: a third of what the page costs at rest).
+  // its own, pad or no pad (in Chromium about 1 % of a core).
   // So the page looks for pads at every frame end only once one was seen, and
   // at first, until a key or a touch has been used, for up to ten seconds (a
   // player who comes with a pad reaches for it then); otherwise for one second

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,8 @@
 #include "shell/frame_seam.h"
 #include "shell/progress_lock.h"
 #include "shell/quit_request.h"
+#include "shell/sdl2_beneath.h"
+#include "shell/sound_pump.h"
 
 SDL_Surface* screen = nullptr;
 SDL_Joystick* joystick = nullptr;
@@ -63,12 +66,41 @@ static void openJoysticks()
     joysticksArePads = padsInControllerLayout();
 }
 
+// SDL2 (beneath the compatibility library) recurses until the stack runs out
+// when a thread's first error comes from a failed allocation: the thread's
+// error buffer is itself allocated at that moment. Running out of memory while
+// the art loads would then crash the audio thread instead of ending the game
+// with its one line. So the audio thread meets its first error at its first
+// mix, while memory is plentiful, and the game waits for that mix (briefly: a
+// device that never asks for sound costs half a second at start).
+static std::atomic<bool> audioThreadReady{false};
+
+static void readyAudioThread(void*, Uint8*, int)
+{
+    SDL_ClearError(); // allocates this thread's error buffer
+    audioThreadReady = true;
+}
+
+static void prepareAudioThreadForLowMemory()
+{
+    Sdl2 sdl2;
+    findSdl2Beneath(sdl2);
+    if (!sdl2.usableBounds)
+        return; // classic SDL 1.2 and the browser keep their error text without allocating
+    Mix_SetPostMix(readyAudioThread, nullptr);
+    for (int waited = 0; !audioThreadReady && waited < 500; ++waited)
+        SDL_Delay(1);
+    Mix_SetPostMix(nullptr, nullptr);
+}
+
 static void openAudio()
 {
     const int saved = silenceStderr();
     const bool playing = SDL_WasInit(SDL_INIT_AUDIO) && Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128) == 0;
     restoreStderr(saved);
-    if (!playing)
+    if (playing)
+        prepareAudioThreadForLowMemory();
+    else
         std::fprintf(stderr, "no sound device: playing silently\n");
 }
 
@@ -126,6 +158,8 @@ void endFrame()
         shellSeam.show();
     else
         showScreen(screen);
+    // The sounds this frame started go to the device before the wait.
+    pumpSound();
     if (!shellSeam.skipFrameWait) {
         while (frameStopwatch.elapsed() <= 32)
             clockDelay(1);

@@ -1,6 +1,7 @@
 """Headless Chromium over the DevTools protocol (on a pipe) and a static HTTP
 server on 127.0.0.1, for the browser tests. Standard library only."""
 import base64
+import fcntl
 import functools
 import http.server
 import json
@@ -61,6 +62,12 @@ def find_chromium():
     raise SystemExit("browser tests: chromium is not installed (make deps)")
 
 
+def _above_4(fd):
+    moved = fcntl.fcntl(fd, fcntl.F_DUPFD, 5)
+    os.close(fd)
+    return moved
+
+
 class _Page:
     """What a page's session can do, over its call()."""
 
@@ -111,12 +118,17 @@ class Tab(_Page):
 
 
 class Browser(_Page):
-    """One headless Chromium with a fresh profile; commands go to its first page."""
+    """One headless Chromium with a fresh profile (and these further flags);
+    commands go to its first page."""
 
-    def __init__(self):
+    def __init__(self, flags=()):
         self.profile = tempfile.mkdtemp(prefix="delvaron-chromium-")
         to_browser_r, to_browser_w = os.pipe()
         from_browser_r, from_browser_w = os.pipe()
+        # The shell moves the browser's ends to fds 3 and 4: from above 4, or
+        # one (reusing a free 3 or 4) would be overwritten by the other's move;
+        # bash, as dash moves no fd above 9.
+        to_browser_r, from_browser_w = _above_4(to_browser_r), _above_4(from_browser_w)
         args = [find_chromium(), "--headless=new", "--remote-debugging-pipe",
                 "--user-data-dir=" + self.profile, "--no-first-run", "--no-default-browser-check",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -126,13 +138,13 @@ class Browser(_Page):
                 # Two tabs of a test both play: neither is slowed as a tab in the background.
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                 "--disable-backgrounding-occluded-windows"]
-        args += os.environ.get("DELVARON_CHROMIUM_FLAGS", "").split() + ["about:blank"]
+        args += list(flags) + os.environ.get("DELVARON_CHROMIUM_FLAGS", "").split() + ["about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses to run as root inside its sandbox
 
         # Chromium reads the protocol on fd 3 and writes on fd 4.
         wire = 'exec "$@" 3<&%d 4>&%d' % (to_browser_r, from_browser_w)
-        self.proc = subprocess.Popen(["sh", "-c", wire, "sh"] + args, pass_fds=(to_browser_r, from_browser_w),
+        self.proc = subprocess.Popen(["bash", "-c", wire, "bash"] + args, pass_fds=(to_browser_r, from_browser_w),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_browser_r)
         os.close(from_browser_w)

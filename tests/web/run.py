@@ -561,14 +561,14 @@ def console_problems(page, since):
 
 
 def crispness(page, dpr):
-    """(device pixels per game pixel, True or how wide the picture is when that is
-    not that many times 320 device pixels, the first game row (row, sub-row) whose
-    squares are uneven in a screenshot)."""
+    """(device pixels per game pixel, True or how large the picture is when that
+    is not that many times 320 x 240 device pixels, the first game row (row,
+    sub-row) whose squares are uneven in a screenshot)."""
     page.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))", await_promise=True)
     game = canvas_rgb(page)
     shot = png.read_rgb(page.screenshot_png())
     rect = page.evaluate("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
-                         " return [r.left, r.top, r.width]; })()")
+                         " return [r.left, r.top, r.width, r.height]; })()")
     k = round(rect[2] * dpr / 320)
     x0, y0 = round(rect[0] * dpr), round(rect[1] * dpr)
     sw, _, srgb = shot
@@ -583,27 +583,42 @@ def crispness(page, dpr):
                 break
         if bad:
             break
-    exact = abs(rect[2] * dpr - 320 * k) < 0.01
-    return k, exact or "%.2f device pixels wide" % (rect[2] * dpr), bad
+    exact = abs(rect[2] * dpr - 320 * k) < 0.01 and abs(rect[3] * dpr - 240 * k) < 0.01
+    return k, exact or "%.2f x %.2f device pixels" % (rect[2] * dpr, rect[3] * dpr), bad
 
 
 def crisp_tests(page, server):
-    """At each pixel ratio, every game pixel is one uniform square of device pixels:
-    the page loaded at the first, then zoomed and resized to the others as it runs."""
+    """At each pixel ratio, every game pixel is one uniform square of device pixels,
+    as many as fit (the page is 1024 wide; under the picture the bar takes about
+    50 px): the page loaded at the first, then zoomed and resized to the others
+    as it runs. An emulated ratio lays the page out in 64ths of a CSS pixel and
+    draws a canvas from whole CSS pixels: at 1.5 and 3 the fitting size is none,
+    at 2 the centred place is not; a browser whose own ratio is 3 (as a phone's)
+    lays out in device pixels."""
     page.call("Emulation.setTouchEmulationEnabled", enabled=False)
-    for i, (dpr, height) in enumerate(((1, 768), (1.25, 700), (1.5, 768), (3, 640))):
+
+    def check(page, dpr, most, how):
+        k, exact, bad = crispness(page, dpr)
+        if bad or exact is not True or k != most:
+            fail("crisp at DPR %g (%s): %d device pixels per game pixel (%d fit), %s, first uneven row %s"
+                 % (dpr, how, k, most, exact, bad))
+        else:
+            print("web page: at DPR %g (%s) each game pixel is a uniform %d x %d square of device pixels"
+                  % (dpr, how, k, k))
+    for i, (dpr, height, most) in enumerate(((1, 768, 3), (1.25, 700, 3), (1.5, 768, 4), (2, 768, 6), (3, 640, 7))):
         page.call("Emulation.setDeviceMetricsOverride", width=1024, height=height, deviceScaleFactor=dpr, mobile=False)
         if i == 0:
             to_menu(page, server.url + "site/index.html")
         wait_frames(page, 5)
-        k, exact, bad = crispness(page, dpr)
-        if bad or exact is not True or k < 1:
-            fail("crisp at DPR %g: %d device pixels per game pixel, %s, first uneven row %s"
-                 % (dpr, k, exact, bad))
-        else:
-            print("web page: at DPR %g (%s) each game pixel is a uniform %d x %d square of device pixels"
-                  % (dpr, "loaded" if i == 0 else "zoomed and resized while playing", k, k))
+        check(page, dpr, most, "loaded" if i == 0 else "zoomed and resized while playing")
     page.call("Emulation.clearDeviceMetricsOverride")
+    device = cdp.Browser(["--force-device-scale-factor=3"])
+    try:
+        device.call("Emulation.setDeviceMetricsOverride", width=1024, height=640, deviceScaleFactor=3, mobile=False)
+        to_menu(device, server.url + "site/index.html")
+        check(device, 3, 7, "the browser's own ratio, laid out in device pixels")
+    finally:
+        device.close()
 
 
 LAYOUT = """(() => {
@@ -619,7 +634,9 @@ LAYOUT = """(() => {
 
 
 def phone_tests(page, server, shots):
-    for name, w, h in (("portrait", 390, 844), ("landscape", 844, 390)):
+    # As many device pixels per game pixel as fit beside or under the pad:
+    # sideways, 1280 x 960 device pixels (426.67 x 320 CSS px).
+    for name, w, h, most in (("portrait", 390, 844, 3), ("landscape", 844, 390, 4)):
         page.call("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=3, mobile=True)
         page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         page.navigate(server.url + "site/index.html")
@@ -630,6 +647,8 @@ def phone_tests(page, server, shots):
         k, exact, bad = crispness(page, 3)  # on the menu, which stands still above its help line
         if bad or exact is not True:
             problems.append("the picture is not crisp: %s, first uneven row %s" % (exact, bad))
+        if k != most:
+            problems.append("%d device pixels per game pixel where %d fit" % (k, most))
         touch(page, ["B"])
         wait_frames(page, 20)
         layout = page.evaluate(LAYOUT)

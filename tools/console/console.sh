@@ -1,5 +1,5 @@
 #!/bin/sh
-# tools/console/console.sh build|test|package HOST_BUILD CONSOLE_BUILD CACHE JOBS
+# tools/console/console.sh build|test|kernel|package HOST_BUILD CONSOLE_BUILD CACHE JOBS [oabi]
 # The game for the console's CPU (ARMv4T), statically linked with musl:
 #   build    the toolchain and libraries from Debian's source packages (built
 #            once, kept in CACHE under their versions), then the game, the
@@ -9,9 +9,18 @@
 #            (qemu-arm -cpu ti925t), the same-pixels check with it, and the
 #            SDL_image stand-in held to the real SDL_image on the host;
 #   package  build, then CONSOLE_BUILD/delvaron-VERSION-gp2x.tar.gz.
+# With oabi, the build for the console's own kernel (Linux 2.4, the old ARM
+# system-call convention): the same toolchain with the C library of
+# tools/console/oabi; test also holds every system call the suite made (qemu's
+# log of them) to the calls Linux 2.4 has; kernel (oabi only) runs just the
+# suite's kernel test: every program's code read back for old-style calls, a
+# probe of the old layouts, puzzle 1 with Linux 2.4's calls only.
 # One line per stage; each stage's output goes to CONSOLE_BUILD/build.log.
+# CONSOLE_THREADS=no in the environment: SDL without threads (libraries.sh
+# threads=no), whose sound the game feeds once a frame.
 set -e
-[ $# -eq 5 ] || { echo "usage: $0 build|test|package HOST_BUILD CONSOLE_BUILD CACHE JOBS" >&2; exit 2; }
+[ $# -eq 5 ] || [ $# -eq 6 ] && [ "${6:-oabi}" = oabi ] \
+    || { echo "usage: $0 build|test|kernel|package HOST_BUILD CONSOLE_BUILD CACHE JOBS [oabi]" >&2; exit 2; }
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 what=$1
 HOST=$(cd "$2" && pwd)
@@ -19,6 +28,11 @@ mkdir -p "$3" "$4"
 CONSOLE=$(cd "$3" && pwd)
 CACHE=$(cd "$4" && pwd)
 JOBS=$5
+variant=${6:-}
+threads=threads=${CONSOLE_THREADS:-yes}
+case "$threads" in threads=yes|threads=no) ;; *) echo "$0: CONSOLE_THREADS is yes or no, not '${CONSOLE_THREADS}'" >&2; exit 2 ;; esac
+# Linux 2.4 runs no threads: the old-ABI build has SDL without them.
+[ "$variant" != oabi ] || threads=threads=no
 here=$ROOT/tools/console
 log=$CONSOLE/build.log
 : > "$log"
@@ -39,11 +53,21 @@ else
     tc=$(sh "$here/toolchain.sh" --check "$CACHE" "$gcc_jobs")
     echo "console: toolchain built in $(( $(date +%s) - start )) s"
 fi
-step "console: the libraries: zlib, libpng, SDL 1.2, SDL_mixer, GoogleTest (once)" \
-    nice -n 10 sh "$here/libraries.sh" "$tc" "$CACHE" "$JOBS"
-libs=$(sh "$here/libraries.sh" "$tc" "$CACHE" "$JOBS" 2>/dev/null)
+if [ "$variant" = oabi ]; then
+    step "console: the C library for the console's own kernel: musl for Linux 2.4's old ARM system calls (once)" \
+        nice -n 10 sh "$here/oabi/toolchain.sh" "$CACHE" "$JOBS"
+    tc=$(sh "$here/oabi/toolchain.sh" "$CACHE" "$JOBS" 2>/dev/null)
+fi
+step "console: the libraries: zlib, libpng, SDL 1.2 ($threads), SDL_mixer, GoogleTest (once)" \
+    nice -n 10 sh "$here/libraries.sh" "$tc" "$CACHE" "$JOBS" "$threads"
+libs=$(sh "$here/libraries.sh" "$tc" "$CACHE" "$JOBS" "$threads" 2>/dev/null)
 
 build=$CONSOLE/build
+# A tree configured on other libraries (new versions, the other threads choice)
+# is configured again from scratch: CMake keeps what it found in them.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "DELVARON_CONSOLE_LIBS:PATH=$libs" "$build/CMakeCache.txt"; then
+    rm -f "$build/CMakeCache.txt"
+fi
 [ -f "$build/CMakeCache.txt" ] || step "console: configuring" cmake -S "$ROOT" -B "$build" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/ConsoleToolchain.cmake" \
     -DDELVARON_CONSOLE_TOOLCHAIN="$tc" -DDELVARON_CONSOLE_LIBS="$libs" -DDELVARON_HOST_BUILD="$HOST"
@@ -69,10 +93,25 @@ test)
     sh "$here/sdl_image/same_as_sdl_image.sh"
     echo "console: qemu-arm -cpu ti925t stops a clz (ARMv5); the test suite under it"
     mkdir -p "$build/tmp"
-    (cd "$build" && TMPDIR="$build/tmp" ctest --output-on-failure -j "$JOBS")
+    rm -rf "$build/syscalls"
+    suite=0
+    (cd "$build" && TMPDIR="$build/tmp" ctest --output-on-failure -j "$JOBS") || suite=$?
+    if [ "$variant" = oabi ]; then
+        # Every program the suite ran left qemu's log of its calls there.
+        echo "console: the system calls of the whole suite, held to Linux 2.4's"
+        sh "$here/oabi/calls.sh" --harness "$build/syscalls" \
+            || { echo "console: the suite made system calls the console's kernel does not have" >&2; exit 1; }
+    fi
+    exit $suite
+    ;;
+kernel)
+    [ "$variant" = oabi ] || { echo "$0: kernel is for the oabi build" >&2; exit 2; }
+    echo "console: the old-ABI programs read back, the probe of the old layouts, puzzle 1 with Linux 2.4's calls only"
+    mkdir -p "$build/tmp"
+    (cd "$build" && TMPDIR="$build/tmp" ctest --output-on-failure -R '^Kernel\.')
     ;;
 package)
     sh "$here/package.sh" "$build" "$tc" "$CONSOLE"
     ;;
-*) echo "$0: build, test or package, not '$what'" >&2; exit 2 ;;
+*) echo "$0: build, test, kernel or package, not '$what'" >&2; exit 2 ;;
 esac

@@ -79,9 +79,12 @@ static bool readScript(const char* path, bool fromStdin, std::string& text)
 int main(int argc, char** argv)
 {
     // Before anything else touches SDL: no window, no sound card, and joystick
-    // events in the console's numbering whatever pads the machine has.
+    // events in the console's numbering whatever pads the machine has. SDL's
+    // disk driver, when asked for, stays: it writes the sound to a file instead.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const char* audio = std::getenv("SDL_AUDIODRIVER");
+    if (!audio || std::strcmp(audio, "disk") != 0)
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "0", 1);
     // The screen at its own size: a window scaled to the dummy display would
     // make every flip (and every instruction count taken here) several times dearer.
