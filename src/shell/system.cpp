@@ -19,7 +19,6 @@
 #include "shell/frame_seam.h"
 #include "shell/progress_lock.h"
 #include "shell/quit_request.h"
-#include "shell/sdl2_beneath.h"
 #include "shell/sound_pump.h"
 
 SDL_Surface* screen = nullptr;
@@ -83,9 +82,7 @@ static void readyAudioThread(void*, Uint8*, int)
 
 static void prepareAudioThreadForLowMemory()
 {
-    Sdl2 sdl2;
-    findSdl2Beneath(sdl2);
-    if (!sdl2.usableBounds)
+    if (!onCompatibilityLibrary())
         return; // classic SDL 1.2 and the browser keep their error text without allocating
     Mix_SetPostMix(readyAudioThread, nullptr);
     for (int waited = 0; !audioThreadReady && waited < 500; ++waited)
