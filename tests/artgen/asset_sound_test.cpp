@@ -1,64 +1,17 @@
 // The three sounds: 16-bit PCM at 22050 Hz, short, no clicks, peaks below -3 dBFS, and
 // the blips go the right way (activate rises, deactivate falls).
 #include "asset_pixels.h"
+#include "wav_file.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct Wav {
-    bool ok = false;
-    int channels = 0, rate = 0, bits = 0, format = 0;
-    std::vector<int16_t> samples; // first channel
-};
-
-uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-Wav readWav(const std::string& path)
-{
-    Wav w;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return w;
-    std::vector<uint8_t> b;
-    uint8_t buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        b.insert(b.end(), buf, buf + n);
-    std::fclose(f);
-    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
-        return w;
-    size_t pos = 12;
-    bool haveFmt = false;
-    while (pos + 8 <= b.size()) {
-        std::string id(b.begin() + pos, b.begin() + pos + 4);
-        uint32_t len = le32(&b[pos + 4]);
-        const uint8_t* body = &b[pos + 8];
-        if (pos + 8 + len > b.size())
-            return w;
-        if (id == "fmt " && len >= 16) {
-            w.format = le16(body);
-            w.channels = le16(body + 2);
-            w.rate = static_cast<int>(le32(body + 4));
-            w.bits = le16(body + 14);
-            haveFmt = true;
-        } else if (id == "data" && haveFmt && w.bits == 16 && w.channels > 0) {
-            for (uint32_t i = 0; i + 2 * w.channels <= len; i += 2 * w.channels)
-                w.samples.push_back(static_cast<int16_t>(le16(body + i)));
-            w.ok = true;
-        }
-        pos += 8 + len + (len & 1);
-    }
-    return w;
-}
 
 // Zero crossings per second over a stretch of the sound: a rough pitch.
 double crossingRate(const Wav& w, size_t from, size_t to)

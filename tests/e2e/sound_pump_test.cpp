@@ -16,6 +16,7 @@
 #include "game_folder.h"
 #include "play_script.h"
 #include "replay.h"
+#include "wav_file.h"
 
 namespace {
 
@@ -30,28 +31,16 @@ int16_t at16(const std::vector<unsigned char>& b, size_t i)
     return static_cast<int16_t>(b[i] | (b[i + 1] << 8));
 }
 
-uint32_t at32(const std::vector<unsigned char>& b, size_t i)
-{
-    return b[i] | (b[i + 1] << 8) | (b[i + 2] << 16) | (static_cast<uint32_t>(b[i + 3]) << 24);
-}
-
 // The stereo 16-bit stream the mixer makes of a mono 16-bit WAV file.
-std::vector<int16_t> asPlayed(const std::string& wav)
+std::vector<int16_t> asPlayed(const std::string& path)
 {
-    const std::vector<unsigned char> b = fileBytes(wav);
+    const Wav wav = readWav(path);
     std::vector<int16_t> out;
-    for (size_t at = 12; at + 8 <= b.size();) {
-        const uint32_t size = at32(b, at + 4);
-        if (size > b.size() - at - 8)
-            break;
-        if (std::equal(b.begin() + at, b.begin() + at + 4, "data")) {
-            for (size_t i = at + 8; i + 1 < at + 8 + size; i += 2) {
-                out.push_back(at16(b, i));
-                out.push_back(at16(b, i));
-            }
-            break;
-        }
-        at += 8 + size + (size & 1);
+    if (!wav.ok || wav.channels != 1)
+        return out;
+    for (int16_t v : wav.samples) {
+        out.push_back(v);
+        out.push_back(v);
     }
     return out;
 }
