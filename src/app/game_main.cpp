@@ -8,9 +8,9 @@
 #include "gfx/assets.h"
 #include "gfx/sprite.h"
 #include "shell/buttons.h"
+#include "shell/frame_seam.h"
 #include "shell/low_memory.h"
 #include "shell/progress_lock.h"
-#include "shell/quit_request.h"
 #include "shell/system.h"
 
 // Both live until the process is replaced; the collection is too big for the stack.
@@ -32,7 +32,13 @@ int gameMain()
     loadAssets();
 
     initCollection(collection, fileName);
-    keepBeforeQuitting = [] { keepSolveBeforeLeaving(collection); };
+    // A solve is written in the step after its verdict: a quit waits for it.
+    shellSeam.keepBeforeQuitting = [] {
+        if (collection.state == Solved)
+            return false;
+        keepSolveBeforeLeaving(collection);
+        return true;
+    };
     blitCentered(backdropImages[0], canvas, 160, 120);
 
     // X still held from the loading screen leaves before the first frame.
@@ -40,7 +46,6 @@ int gameMain()
         for (;;) {
             drawCentered(canvas, 160, 120);
             const bool keepRunning = gameFlowStep(collection);
-            saveDue = collection.state == Solved; // written in the next step
             endFrame(); // the last frame is finished too
             if (!keepRunning || buttons.x)
                 break;
