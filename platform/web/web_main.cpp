@@ -170,10 +170,8 @@ int buttonForStandardPad(int padButton)
     }
 }
 
-// In thousandths of the stick's travel: past a third it holds its direction,
-// within a quarter it lets go.
-constexpr int stickOn = 333;
-constexpr int stickOff = 250;
+// The browser's axes, read in thousandths of the stick's travel.
+constexpr StickHysteresis browserStick = {333, 250};
 
 bool padHeld[buttonCount];
 bool stickHeld[buttonCount];
@@ -212,11 +210,7 @@ void readPads()
     const StickDirection directions[] = {
         {buttonLeft, 0, -1}, {buttonRight, 0, 1}, {buttonUp, 1, -1}, {buttonDown, 1, 1}};
     for (const StickDirection& d : directions) {
-        const int travel = axes[d.axis] * d.sign;
-        if (travel > stickOn)
-            stickHeld[d.button] = true;
-        else if (travel < stickOff)
-            stickHeld[d.button] = false;
+        stickHeld[d.button] = stickHolds(stickHeld[d.button], axes[d.axis] * d.sign, browserStick);
         held[d.button] = held[d.button] || stickHeld[d.button];
     }
     for (int n = 0; n < buttonCount; ++n) {
