@@ -2,12 +2,10 @@
 # (DELVARON_HOST_BUILD; `make test-arm` names the Makefile's build/): the game
 # folder takes the host's generated data and puzzle set, and the replays of both
 # builds must agree to the pixel and the byte.
-set(DELVARON_HOST_BUILD "" CACHE PATH "Host build tree of the same sources, for the game data and the comparisons")
+include(${CMAKE_SOURCE_DIR}/cmake/HostBuild.cmake)
+delvaron_host_build()
 if(NOT DELVARON_HOST_BUILD)
   return()
-endif()
-if(NOT EXISTS ${DELVARON_HOST_BUILD}/content/puzzles.dat OR NOT EXISTS ${DELVARON_HOST_BUILD}/game/data/splash.png)
-  message(FATAL_ERROR "DELVARON_HOST_BUILD '${DELVARON_HOST_BUILD}' holds no built game (build it first)")
 endif()
 
 add_test(NAME SamePixels.HostAndArmReplaysAgree

@@ -7,6 +7,7 @@
 set -e
 [ $# -ge 5 ] || { echo "usage: $0 test|package HOST_BUILD ARM_BUILD JOBS ARCH..." >&2; exit 2; }
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+. "$ROOT/platform/common/debian.sh"
 what=$1
 HOST=$(cd "$2" && pwd)
 mkdir -p "$3"
@@ -21,10 +22,7 @@ if ls /proc/sys/fs/binfmt_misc 2>/dev/null | grep -q '^qemu-'; then
 fi
 
 for arch in "$@"; do
-    case "$arch" in
-    armhf|arm64|armel) ;;
-    *) echo "ARM_ARCH must be armhf, arm64 or armel, not '$arch'" >&2; exit 2 ;;
-    esac
+    arm_arch "$arch" || { echo "ARM_ARCH must be armhf, arm64 or armel, not '$arch'" >&2; exit 2; }
     sysroot=$ARM_BUILD/$arch/sysroot
     build=$ARM_BUILD/$arch/build
     sh "$ROOT/platform/arm/sysroot.sh" "$arch" "$sysroot"

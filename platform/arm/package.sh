@@ -6,16 +6,12 @@
 # the built-in set is played and the file is made on the first save.
 set -e
 . "$(dirname "$0")/../common/package.sh"
+. "$ROOT/platform/common/debian.sh"
 package_args -eq 3 "CROSS_BUILD ARCH OUT_DIR" "$@"
 BUILD=$(cd "$1" && pwd)
 arch=$2
 OUT=$(cd "$3" && pwd)
-case "$arch" in
-armhf) triplet=arm-linux-gnueabihf ;;
-arm64) triplet=aarch64-linux-gnu ;;
-armel) triplet=arm-linux-gnueabi ;;
-*) echo "$0: no such ARM architecture '$arch'" >&2; exit 2 ;;
-esac
+arm_arch "$arch" || { echo "$0: no such ARM architecture '$arch'" >&2; exit 2; }
 package_name "$arch"
 package_game "$BUILD"
 

@@ -1,4 +1,4 @@
-# Sourced by the package scripts and their tests (tools/X/Y.sh): what they all
+# Sourced by the package scripts and their tests (platform/X/Y.sh): what they all
 # start with. ROOT is the repository.
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 

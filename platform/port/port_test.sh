@@ -84,10 +84,8 @@ elves=0
 for file in $(cd "$port" && find . -type f | LC_ALL=C sort); do
     [ "$(head -c 4 "$port/$file" | od -An -c | tr -d ' ')" = "177ELF" ] || continue
     elves=$((elves + 1))
-    case "$file" in
-    *aarch64*) triplet=aarch64-linux-gnu libs=libs.aarch64 ;;
-    *) triplet=arm-linux-gnueabihf libs=libs.armhf ;;
-    esac
+    case "$file" in *aarch64*) arm_arch arm64 ;; *) arm_arch armhf ;; esac
+    libs=libs.$port_name
     versions=$("$triplet-objdump" -T "$port/$file" | grep -o 'GLIBC_[0-9.]*\|GLIBCXX_[0-9.]*' | sort -u)
     for version in $versions; do
         number=${version#*_}
@@ -229,7 +227,7 @@ play_on() { # arch width height
 
 for arch in arm64 armhf; do
     # The C library, SDL2 and what it needs, and a shell for the launch script.
-    extract bullseye "$arch" "$OUT/$arch/firmware" libsdl2-2.0-0 bash coreutils > /dev/null
+    debian_root bullseye "$arch" "$OUT/$arch/firmware" libsdl2-2.0-0 bash coreutils > /dev/null
     for lib in libSDL-1.2.so.0 libSDL_image-1.2.so.0 libSDL_mixer-1.2.so.0 libSDL_ttf-2.0.so.0 libfreetype.so.6; do
         [ -z "$(find "$OUT/$arch/firmware" -name "$lib")" ] || fail "the firmware-like root has $lib of its own"
     done

@@ -16,7 +16,7 @@ OUT=$(port_dir "$1")
 shift
 tc=$OUT/toolchain
 if [ ! -f "$tc/.complete" ]; then
-    extract bullseye amd64 "$tc.new" g++-10-aarch64-linux-gnu g++-10-arm-linux-gnueabihf
+    debian_root bullseye amd64 "$tc.new" g++-10-aarch64-linux-gnu g++-10-arm-linux-gnueabihf
     rm -f "$tc.new/.complete"
     for triplet in aarch64-linux-gnu arm-linux-gnueabihf; do
         # Bullseye's binutils programs need bullseye's libraries beside them; the
@@ -48,12 +48,8 @@ fi
 for arch in "$@"; do
     port_arch "$arch"
     # Headers and link libraries only: what the port bundles comes from libs.sh.
-    extract bullseye "$arch" "$OUT/$arch/root" libc6-dev libsdl1.2-dev libsdl-image1.2-dev \
+    debian_root --relative-links bullseye "$arch" "$OUT/$arch/root" libc6-dev libsdl1.2-dev libsdl-image1.2-dev \
         libsdl-ttf2.0-dev libsdl-mixer1.2-dev libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev
-    root=$OUT/$arch/root
-    find "$root" -type l -lname '/*' | while read -r link; do
-        ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$root$(readlink "$link")")" "$link"
-    done
 done
 
 # The private apt: source indexes of bullseye and bookworm, and binary indexes for
@@ -62,8 +58,8 @@ apt=$OUT/apt
 mkdir -p "$apt/state/lists/partial" "$apt/cache/archives/partial" "$apt/etc"
 {
     for suite in bullseye bookworm; do
-        echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $MIRROR $suite main"
-        echo "deb [arch=arm64,armhf signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $MIRROR $suite main"
+        echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $DEBIAN_MIRROR $suite main"
+        echo "deb [arch=arm64,armhf signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $DEBIAN_MIRROR $suite main"
     done
 } > "$apt/etc/sources.list.new"
 if ! cmp -s "$apt/etc/sources.list.new" "$apt/etc/sources.list" || [ ! -f "$apt/.complete" ]; then

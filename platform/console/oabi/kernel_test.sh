@@ -54,7 +54,7 @@ grep -q "not a Linux 2.4 call: clock_gettime64" "$WORK/newer.out" && grep -q "no
     || fail "calls.sh did not name clock_gettime64 and statx: $(cat "$WORK/newer.out")"
 
 # Puzzle 1 by the replay runner, next to the game as on the card.
-. "$here/../../cross/puzzle_one.sh"
+. "$here/../../arm/puzzle_one.sh"
 mkdir "$WORK/card"
 cp -R "$CROSS/game/data" "$WORK/card/data"
 play_puzzle_one "$WORK/card" $(emulator replay-calls)
