@@ -1,6 +1,6 @@
 #!/bin/sh
 # platform/arm/package.sh CROSS_BUILD ARCH OUT_DIR: OUT_DIR/delvaron-VERSION-ARCH.tar.gz,
-# the game folder for an ARM handheld: the executable, data/, a launch script and
+# the game folder for an ARM system running Debian: the executable, data/, a launch script and
 # NEEDS.txt, which names the libraries the executable needs and the oldest C
 # library it runs with, both read from the executable itself. No "puzzles.dat":
 # the built-in set is played and the file is made on the first save.
