@@ -5,11 +5,8 @@
 # build's data; with "replay", the replay runner and the puzzle tool too, for the
 # tests.
 set -e
-[ $# -ge 3 ] || { echo "usage: $0 HOST_BUILD PORT_BUILD JOBS [replay]" >&2; exit 2; }
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-. "$ROOT/platform/port/common.sh"
-HOST=$(cd "$1" && pwd)
-OUT=$(port_dir "$2")
+. "$(dirname "$0")/common.sh"
+port_start -ge 3 "HOST_BUILD PORT_BUILD JOBS [replay]" "$@"
 JOBS=$3
 targets=delvaron
 [ "$4" = replay ] && targets="delvaron delvaron-replay puzzletool"

@@ -4,6 +4,16 @@
 
 port_dir() { mkdir -p "$1" && (cd "$1" && pwd); }
 
+# port_start TEST COUNT USAGE ARG...: how build.sh, zip.sh and the test start:
+# exit 2 with USAGE unless [ $# TEST COUNT ]; ROOT, the repository; HOST, the
+# host build (the first argument); OUT, the port's build folder (the second).
+port_start() {
+    [ $# "$1" $(($2 + 3)) ] || { echo "usage: $0 $3" >&2; exit 2; }
+    ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+    HOST=$(cd "$4" && pwd)
+    OUT=$(port_dir "$5")
+}
+
 # The port's two architectures (arm_arch: the triplet, qemu, the ports format's name).
 port_arch() {
     case "$1" in

@@ -16,11 +16,8 @@
 #    root, gives the host's pixels and bytes for puzzle 1's end-to-end scripts
 #    (every script with DELVARON_PORT_ALL_REPLAYS=1).
 set -e
-[ $# -eq 3 ] || { echo "usage: $0 HOST_BUILD PORT_BUILD JOBS" >&2; exit 2; }
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-. "$ROOT/platform/port/common.sh"
-HOST=$(cd "$1" && pwd)
-OUT=$(port_dir "$2")
+. "$(dirname "$0")/common.sh"
+port_start -eq 3 "HOST_BUILD PORT_BUILD JOBS" "$@"
 JOBS=$3
 for tool in proot Xvfb matchbox-window-manager xdotool import convert identify unzip python3; do
     command -v "$tool" > /dev/null || { echo "port test: $tool is missing (make deps)" >&2; exit 1; }

@@ -10,11 +10,8 @@
 # first save. The same commit gives the same zip, byte for byte: every file has
 # the commit's time and a fixed mode, and the entries are in a fixed order.
 set -e
-[ $# -eq 3 ] || { echo "usage: $0 HOST_BUILD PORT_BUILD ZIP" >&2; exit 2; }
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-. "$ROOT/platform/port/common.sh"
-HOST=$(cd "$1" && pwd)
-OUT=$(cd "$2" && pwd)
+. "$(dirname "$0")/common.sh"
+port_start -eq 3 "HOST_BUILD PORT_BUILD ZIP" "$@"
 zip=$(port_dir "$(dirname "$3")")/$(basename "$3")
 files=$ROOT/platform/port/files
 stage=$OUT/stage
