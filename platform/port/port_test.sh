@@ -224,7 +224,7 @@ play_on() { # arch width height
 
 for arch in arm64 armhf; do
     # The C library, SDL2 and what it needs, and a shell for the launch script.
-    debian_root bullseye "$arch" "$OUT/$arch/firmware" libsdl2-2.0-0 bash coreutils > /dev/null
+    debian_root --release-only bullseye "$arch" "$OUT/$arch/firmware" libsdl2-2.0-0 bash coreutils > /dev/null
     for lib in libSDL-1.2.so.0 libSDL_image-1.2.so.0 libSDL_mixer-1.2.so.0 libSDL_ttf-2.0.so.0 libfreetype.so.6; do
         [ -z "$(find "$OUT/$arch/firmware" -name "$lib")" ] || fail "the firmware-like root has $lib of its own"
     done

@@ -16,7 +16,7 @@ OUT=$(port_dir "$1")
 shift
 tc=$OUT/toolchain
 if [ ! -f "$tc/.complete" ]; then
-    debian_root bullseye amd64 "$tc.new" g++-10-aarch64-linux-gnu g++-10-arm-linux-gnueabihf
+    debian_root --release-only bullseye amd64 "$tc.new" g++-10-aarch64-linux-gnu g++-10-arm-linux-gnueabihf
     rm -f "$tc.new/.complete"
     for triplet in aarch64-linux-gnu arm-linux-gnueabihf; do
         # Bullseye's binutils programs need bullseye's libraries beside them; the
@@ -48,7 +48,7 @@ fi
 for arch in "$@"; do
     port_arch "$arch"
     # Headers and link libraries only: what the port bundles comes from libs.sh.
-    debian_root --relative-links bullseye "$arch" "$OUT/$arch/root" libc6-dev libsdl1.2-dev libsdl-image1.2-dev \
+    debian_root --relative-links --release-only bullseye "$arch" "$OUT/$arch/root" libc6-dev libsdl1.2-dev libsdl-image1.2-dev \
         libsdl-ttf2.0-dev libsdl-mixer1.2-dev libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev
 done
 
