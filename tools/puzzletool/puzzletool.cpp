@@ -22,6 +22,7 @@
 #include "collection/puzzle_file.h"
 #include "difficulty.h"
 #include "generator.h"
+#include "output.h"
 #include "puzzle_build.h"
 #include "puzzle_check.h"
 #include "puzzle_text.h"
@@ -361,7 +362,7 @@ int commandGenerate(int argc, char** argv)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int run(int argc, char** argv)
 {
     if (argc < 2)
         return usage();
@@ -387,4 +388,9 @@ int main(int argc, char** argv)
     if (command == "generate")
         return commandGenerate(argc - 2, argv + 2);
     return usage();
+}
+
+int main(int argc, char** argv)
+{
+    return checkedOutput("puzzletool", run(argc, argv));
 }
