@@ -1,12 +1,12 @@
 #include "shell/display_lost.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "shell/frame_seam.h"
 #include "shell/progress_lock.h"
+#include "shell/sdl2_beneath.h"
 
 namespace {
 
@@ -29,13 +29,5 @@ int onDisplayLost(void*)
 
 void watchForLostDisplay()
 {
-    // Xlib is what SDL loaded, if anything; looked up, as SDL does, not linked.
-    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (!x11)
-        return;
-    using Handler = int (*)(void*);
-    const auto setHandler = reinterpret_cast<Handler (*)(Handler)>(dlsym(x11, "XSetIOErrorHandler"));
-    if (setHandler)
-        setHandler(onDisplayLost);
-    dlclose(x11); // SDL's own handle keeps the library loaded
+    catchLostXDisplay(onDisplayLost);
 }
