@@ -74,7 +74,11 @@ std::string firstLine(const std::string& path)
 // given the same number cannot have. Empty when there is no such process (or no /proc).
 std::string startOf(long pid)
 {
-    const std::string stat = firstLine("/proc/" + std::to_string(pid) + "/stat");
+    // By way of "/proc/./": the kernel's own entry, where an emulator fakes
+    // its own process's under the plain name (qemu-user gives a forked child
+    // its parent's start time, and this game's start would not be the one
+    // other processes read).
+    const std::string stat = firstLine("/proc/./" + std::to_string(pid) + "/stat");
     const size_t nameEnd = stat.rfind(')'); // the name may hold spaces and brackets
     if (nameEnd == std::string::npos)
         return "";

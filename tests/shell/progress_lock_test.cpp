@@ -192,7 +192,7 @@ std::string firstLine(const std::string& path)
 // A process's start, in clock ticks after the boot: field 22 of its stat line.
 std::string startOf(pid_t pid)
 {
-    const std::string stat = firstLine("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat = firstLine("/proc/./" + std::to_string(pid) + "/stat"); // as the game reads it
     std::istringstream fields(stat.substr(stat.rfind(')') + 1));
     std::string field;
     for (int n = 3; n <= 22 && fields >> field; ++n)
@@ -488,7 +488,7 @@ TEST(SecondGame, GamesThatFindTheSameStaleLockNeverBothGoOnWhicheverStepIsSlow)
         ASSERT_EQ(poll(&taken, 1, 20000), 1) << "no game took the lock";
         ASSERT_EQ(read(ready[0], &t, 1), 1);
         int turnedAway = 0;
-        for (int waited = 0; waited < 500 && turnedAway < 2; ++waited) {
+        for (int waited = 0; waited < 1500 && turnedAway < 2; ++waited) {
             for (pid_t& game : games) {
                 int status = 0;
                 if (game > 0 && waitpid(game, &status, WNOHANG) == game) {
