@@ -40,8 +40,9 @@ constexpr int walksPerEntry = 16;
 
 // Ideas in the order the set shows them, and the puzzle (from 0) that
 // shows each first, alone; never a gate.
-const unsigned ideaOrder[ideaCount] = {ideaLargerColour, ideaGap, ideaFrameDetour, ideaRecross, ideaWholeRow};
-const int ideaShownAt[ideaCount] = {4, 7, 10, 13, 16};
+const unsigned ideaOrder[ideaCount] = {ideaLargerColour, ideaGap,       ideaFrameDetour, ideaRecross,
+                                       ideaWholeRow,     ideaFalsePlan, ideaTwoTrips,    ideaCorner};
+const int ideaShownAt[ideaCount] = {3, 6, 9, 12, 15, 18, 21, 24};
 
 // The difficulty each place aims at, given `top`, the hardest board of the
 // pool that combines every idea. Each block of three starts at its base, a
@@ -281,7 +282,7 @@ bool fits(const Candidate& k, int i, const std::vector<const Candidate*>& chosen
         return false;
     }
     if (finale) {
-        if (f.ideas != (1u << ideaCount) - 1)
+        if (f.ideas != allIdeas)
             return false;
         for (int j = 0; j < offeredPuzzleCount - finaleCount && j < n; ++j)
             if (f.difficulty <= chosen[j]->figures.difficulty)
@@ -345,7 +346,7 @@ std::string composePuzzleSetText(uint64_t seed, int jobs, const std::string& poo
 
     double top = 1;
     for (const Candidate& c : candidates)
-        if (c.figures.ideas == (1u << ideaCount) - 1)
+        if (c.figures.ideas == allIdeas)
             top = std::max(top, c.figures.difficulty);
 
     std::vector<const Candidate*> chosen;
