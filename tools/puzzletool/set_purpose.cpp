@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "collection/puzzle_record.h"
 
 namespace {
 

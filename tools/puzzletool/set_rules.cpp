@@ -136,12 +136,12 @@ std::vector<SetProblem> checkSetRules(const std::vector<PuzzleFigures>& offered,
                                   std::to_string(j + 1) + " (" + number(offered[j].difficulty) +
                                   "); a gate is the peak of its block, a fifth and a point above the two before it");
             if (i >= 5 && f.difficulty <= offered[i - 3].difficulty)
-                report(i, "is a gate of difficulty " + number(f.difficulty) + ", not above gate " + std::to_string(i - 2) +
-                              " (" + number(offered[i - 3].difficulty) + "); each gate is harder than the one before");
+                report(i, "is a gate below gate " + std::to_string(i - 2) + ": difficulty " + number(f.difficulty) +
+                              " against " + number(offered[i - 3].difficulty) + "; each gate is harder than the one before");
             for (size_t j = i >= 5 ? i - 3 : i - 2; j < i; ++j)
                 if (f.luckBits <= offered[j].luckBits)
-                    report(i, "is a gate of " + number(f.luckBits) + " luck bits, not above puzzle " +
-                                  std::to_string(j + 1) + " (" + number(offered[j].luckBits) +
+                    report(i, "is a gate, by luck bits, not above puzzle " + std::to_string(j + 1) + " (" +
+                                  number(f.luckBits) + " against " + number(offered[j].luckBits) +
                                   "); by the second measure too a gate is above its block and the gate before");
             for (size_t j = 2; j < i; j += 3)
                 if (offered[j].ideas == f.ideas)
