@@ -340,8 +340,8 @@ const Edit edits[] = {
      },
      "is a gate, but its shortest solutions need larger colour;"},
     {"a purpose that names an idea the puzzle does not need",
-     [](std::vector<PuzzleFigures>&, Purposes& p) {
-         p[36] = p[36] + ", whole row";
+     [](std::vector<PuzzleFigures>& f, Purposes& p) {
+         p[36] = "varies: " + ideaList(f[36].ideas | ideaWholeRow);
          return 36;
      },
      "says varies: "},

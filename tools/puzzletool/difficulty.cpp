@@ -495,7 +495,8 @@ PuzzleFigures measurePuzzle(const PuzzleRecord& record, long long maxNodes, long
         f.anyIdeas = any | (f.ideas & ideaFalsePlan);
         decisions.measure(f);
         const double p = decisions.chance();
-        f.luckBits = p > 0 ? -std::log2(p) : 99.0;
+        // No chance at all cannot happen (a solution's own moves look right); 99 marks it.
+        f.luckBits = p >= 1 ? 0.0 : p > 0 ? -std::log2(p) : 99.0;
     }
     measurePadding(record, flipped, f);
     f.difficulty = difficultyScore(f);

@@ -134,7 +134,7 @@ std::vector<SetProblem> checkSetRules(const std::vector<PuzzleFigures>& offered,
                     f.difficulty < offered[j].difficulty + gateMargin)
                     report(i, "is a gate of difficulty " + number(f.difficulty) + ", not clearly harder than puzzle " +
                                   std::to_string(j + 1) + " (" + number(offered[j].difficulty) +
-                                  "); a gate is the peak of its block, a fifth and a point above the two before it");
+                                  "); a gate is the peak of its block, a tenth and a point above the two before it");
             if (i >= 5 && f.difficulty <= offered[i - 3].difficulty)
                 report(i, "is a gate below gate " + std::to_string(i - 2) + ": difficulty " + number(f.difficulty) +
                               " against " + number(offered[i - 3].difficulty) + "; each gate is harder than the one before");
