@@ -1,8 +1,5 @@
 #include "set_purpose.h"
 
-#include <cstring>
-
-
 namespace {
 
 std::string trimmed(const std::string& s)
