@@ -18,7 +18,7 @@ CROSS=$(cd "$2" && pwd)
 shift 2
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/delvaron-keys-XXXXXX")
 feeder=
-trap '[ -z "$feeder" ] || kill "$feeder" 2>/dev/null; [ -n "$KEEP" ] || rm -rf "$WORK"' EXIT
+trap '[ -z "$feeder" ] || kill "$feeder" 2>/dev/null || :; rm -rf "$WORK"' EXIT
 fail() { echo "console keys: $*" >&2; exit 1; }
 
 DELVARON_E2E_EXPORT="$WORK/e2e" "$HOST/tests/e2e/e2e_tests" \
