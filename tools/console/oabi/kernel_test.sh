@@ -36,15 +36,19 @@ cat "$here/linux-2.4-calls.txt" "$here/linux-2.4.25-more-calls.txt" "$here/scan-
 done
 
 # The code of every ARM program in the build.
-find "$CROSS" -path "$CROSS/CMakeFiles" -prune -o -type f -perm -u+x -print | while read -r f; do
+# (not the tests' scratch folder, where other tests leave copies while this runs)
+find "$CROSS" \( -path "$CROSS/CMakeFiles" -o -path "$CROSS/tmp" \) -prune -o -type f -perm -u+x -print | while read -r f; do
     [ "$(od -A n -N 4 -t x1 "$f" | tr -d ' ')" = 7f454c46 ] && echo "$f"
 done > "$WORK/programs"
 for needed in game/delvaron tools/replay/delvaron-replay; do
     grep -qxF "$CROSS/$needed" "$WORK/programs" || fail "no $needed in the build"
 done
 sh "$here/scan.sh" $(cat "$WORK/programs") || fail "programs the console's kernel cannot serve"
+# The loader's rules, on every program and on the game stripped as the package ships it.
 mkdir "$WORK/loader"
-python3 "$here/loader.py" --fixtures "$WORK/loader" $(cat "$WORK/programs") || fail "programs the console's ELF loader refuses"
+"$TC/bin/arm-linux-musleabi-strip" -o "$WORK/loader/delvaron-stripped" "$CROSS/game/delvaron"
+python3 "$here/loader.py" --fixtures "$WORK/loader" $(cat "$WORK/programs") "$WORK/loader/delvaron-stripped" \
+    || fail "programs the console's ELF loader refuses"
 
 # The probe, with Linux 2.4's calls only, and caught making newer ones.
 "$TC/bin/arm-linux-musleabi-gcc" -O2 -static -Wall -Wextra -Werror "$here/kernel_probe.c" -o "$WORK/probe"
