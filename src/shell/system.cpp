@@ -57,12 +57,8 @@ static void restoreStderr(int saved)
 }
 
 // Every joystick: on a desktop each pad plugged in, on the console its own one.
-// Started apart from the rest, with standard error open: the one line a
-// joystick driver gives about a device it cannot read is for the player.
 static void openJoysticks()
 {
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0)
-        std::fprintf(stderr, "no joystick: %s\n", SDL_GetError());
     joystick = SDL_JoystickOpen(0);
     for (int i = 1; i < SDL_NumJoysticks(); ++i)
         SDL_JoystickOpen(i);
@@ -112,7 +108,7 @@ void initSystem()
     // ordinary way, leaving the old file.
     std::signal(SIGXFSZ, SIG_IGN);
     prepareDesktopSettings();
-    const Uint32 flags = SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO;
+    const Uint32 flags = SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
     const int saved = silenceStderr();
     const bool started = SDL_Init(flags) == 0;
     restoreStderr(saved);

@@ -11,11 +11,16 @@
  *
  * This file stands in front of SDL's Linux joystick driver (whose functions
  * the build renames SDL_LINUX_*): where that driver finds a joystick (a newer
- * kernel's /dev/input/js*), it serves as before; where it finds none, the key
- * device is one joystick of 19 buttons and no axes. DELVARON_KEY_DEVICE names
- * another device (tests, other firmwares) and is then the only one used. Each
- * update reads one state, as from a character device, so a FIFO fed one state
- * per read drives it too; the FIFO blocks until its writer writes.
+ * kernel's /dev/input/js*), it serves as before; where it finds none and
+ * /dev/GPIO is there, the key device is one joystick of 19 buttons and no
+ * axes. DELVARON_KEY_DEVICE names another device (tests, other firmwares) and
+ * is then the only one used. The device is opened when the joystick is (the
+ * game opens it with standard error open: its SDL_Init runs with it closed),
+ * and kept open until it is closed, so that a FIFO's writer never finds it
+ * closed. Each update reads one state, as from a character device, so a FIFO
+ * fed one state per read drives it too; the FIFO blocks until its writer
+ * writes. A device that cannot be opened or read gives one line and no
+ * buttons, never a crash.
  */
 #include "SDL_config.h"
 
@@ -25,6 +30,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "SDL_events.h"
@@ -43,9 +49,8 @@ extern void SDL_LINUX_JoystickQuit(void);
 #define KEYS_BUTTONS 19
 #define KEYS_MASK ((1u << KEYS_BUTTONS) - 1)
 
-/* The key device, when it is the joystick: its descriptor (open from the scan
-   to the end, so that a FIFO's writer never finds it closed), its path for
-   messages, and the state last reported. */
+/* The key device, when it is the joystick: its descriptor while the joystick
+   is open, its path, and the state last reported. */
 static int keys_fd = -1;
 static char keys_path[256];
 static Uint32 keys_held;
@@ -65,28 +70,29 @@ static void KEYS_Fail(const char *what, const char *why)
 int SDL_SYS_JoystickInit(void)
 {
 	const char *asked = SDL_getenv("DELVARON_KEY_DEVICE");
-	const char *path = (asked && *asked) ? asked : KEYS_DEVICE;
+	struct stat st;
 
 	keys_fd = -1;
 	keys_held = 0;
 	keys_mode = 0;
 	linux_scanned = 0;
-	if (!asked || !*asked) {
+	if (asked && *asked) {
+		SDL_strlcpy(keys_path, asked, sizeof(keys_path));
+		keys_mode = 1;
+		return 1;
+	}
+	{
 		int found = SDL_LINUX_JoystickInit();
 		linux_scanned = 1;
 		if (found != 0) {
 			return found;
 		}
 	}
-	SDL_strlcpy(keys_path, path, sizeof(keys_path));
-	keys_fd = open(path, O_RDONLY | O_NOCTTY);
-	if (keys_fd < 0) {
-		/* No such device is the ordinary case off the console: silent. */
-		if ((asked && *asked) || errno != ENOENT) {
-			KEYS_Fail("open", strerror(errno));
-		}
+	/* No such device is the ordinary case off the console: no joystick. */
+	if (stat(KEYS_DEVICE, &st) != 0) {
 		return 0;
 	}
+	SDL_strlcpy(keys_path, KEYS_DEVICE, sizeof(keys_path));
 	keys_mode = 1;
 	return 1;
 }
@@ -102,8 +108,13 @@ const char *SDL_SYS_JoystickName(int index)
 int SDL_SYS_JoystickOpen(SDL_Joystick *joystick)
 {
 	if (keys_mode) {
+		if (keys_fd >= 0) {
+			close(keys_fd);
+		}
+		keys_fd = open(keys_path, O_RDONLY | O_NOCTTY);
 		if (keys_fd < 0) {
-			SDL_SetError("The console's buttons cannot be read");
+			KEYS_Fail("open", strerror(errno));
+			SDL_SetError("Cannot open the console's buttons, %s", keys_path);
 			return -1;
 		}
 		joystick->hwdata = NULL;
@@ -157,7 +168,12 @@ void SDL_SYS_JoystickClose(SDL_Joystick *joystick)
 {
 	if (!keys_mode) {
 		SDL_LINUX_JoystickClose(joystick);
+		return;
 	}
+	if (keys_fd >= 0) {
+		close(keys_fd);
+	}
+	keys_fd = -1;
 }
 
 void SDL_SYS_JoystickQuit(void)
