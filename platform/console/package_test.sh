@@ -33,7 +33,8 @@ file "$top/delvaron/delvaron" | grep -q "ELF 32-bit LSB executable, ARM, EABI5.*
     || fail "the game is no static ARM executable: $(file "$top/delvaron/delvaron")"
 file "$top/delvaron.png" | grep -q "PNG image data, 32 x 32" || fail "the icon is no 32x32 PNG"
 
-# The start script from another folder, on a stand-in root whose menu program
+# The start script from another folder, as the firmware runs it (a bare
+# environment, HOME=/), on a stand-in root whose menu program
 # (/usr/gp2x/gp2xmenu, bound there by proot) records where it ran: the game runs
 # in its folder with SDL set for the console's devices, and the menu is started
 # again whatever became of the game.
@@ -41,7 +42,7 @@ menu=$WORK/usr-gp2x
 mkdir "$menu"
 printf '#!/bin/sh\necho "menu in $(pwd)" >> %s/ran\n' "$menu" > "$menu/gp2xmenu"
 chmod 755 "$menu/gp2xmenu"
-launch() { # case, then what becomes of the game folder
+launch() { # what becomes of the game: plays, folder missing, game missing, crashes, is killed
     what=$1
     rm -rf "$WORK/stand-in" "$menu/ran"
     mkdir "$WORK/stand-in"
@@ -55,7 +56,7 @@ launch() { # case, then what becomes of the game folder
     "is killed") printf '#!/bin/sh\nkill -KILL $$\n' > "$game" ;;
     esac
     [ ! -f "$game" ] || chmod 755 "$game"
-    (cd / && proot -b "$menu:/usr/gp2x" sh "$WORK/stand-in/delvaron.gpe") > "$WORK/launch.log" 2>&1 || true
+    (cd / && env -i PATH="$PATH" HOME=/ proot -b "$menu:/usr/gp2x" sh "$WORK/stand-in/delvaron.gpe") > "$WORK/launch.log" 2>&1 || true
     [ "$(cat "$menu/ran" 2>/dev/null)" = "menu in /usr/gp2x" ] \
         || fail "the start script, when the game $what, does not start the menu program once in /usr/gp2x: $(cat "$menu/ran" 2>/dev/null) $(cat "$WORK/launch.log")"
 }
