@@ -186,12 +186,13 @@ bool findGameFolders(const std::string& executable)
 // --version and --help must reach their reader: a full disk is an error to say.
 static int checkedOutput(int status)
 {
-    errno = 0;
+    // Where a line-buffered stream met the error at an earlier line, the
+    // flush has nothing left to write, and the reason is the errno that write left.
     const bool flushed = std::fflush(stdout) == 0;
     const int error = errno;
     if (flushed && !std::ferror(stdout))
         return status;
-    std::fprintf(stderr, "delvaron: cannot write to standard output: %s\n", std::strerror(!flushed && error ? error : EIO));
+    std::fprintf(stderr, "delvaron: cannot write to standard output: %s\n", std::strerror(error ? error : EIO));
     return status == 0 ? 1 : status;
 }
 

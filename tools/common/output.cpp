@@ -6,13 +6,13 @@
 
 int checkedOutput(const char* program, int status)
 {
-    errno = 0;
+    // Where a line-buffered stream met the error at an earlier line, the
+    // flush has nothing left to write, and the reason is the errno that write left.
     const bool flushed = std::fflush(stdout) == 0;
     const int error = errno;
     if (flushed && !std::ferror(stdout))
         return status;
-    // An earlier write that failed left only the error flag, not its reason.
     std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program,
-                 std::strerror(!flushed && error ? error : EIO));
+                 std::strerror(error ? error : EIO));
     return status == 0 ? 1 : status;
 }
