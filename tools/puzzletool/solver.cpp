@@ -64,9 +64,11 @@
 #include "solver.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "play/rules.h"
+#include "solver_bits.h"
 
 namespace {
 
@@ -81,12 +83,17 @@ struct Grid {
     bool frame[maxCells];
     int neighbours[maxCells][4];
     int neighbourCount[maxCells];
+    CellBits neighbourBits[maxCells];
+    CellBits frameBits;
+    CellBits evenBits;       // cells with x + y even
     int innerRows = 0;
     uint32_t rowClass[maxBoardHeight][2]; // per inner row r: x bits of its black (0) and white (1) cells
 };
 
 int cellIndex(const Grid& g, int x, int y) { return y * g.width + x; }
 GridPoint cellPoint(const Grid& g, int i) { return {i % g.width, i / g.width}; }
+int cellX(const Grid& g, int i) { return i % g.width; }
+int cellY(const Grid& g, int i) { return i / g.width; }
 
 void buildGrid(const PuzzleRecord& record, Grid& g)
 {
@@ -94,20 +101,29 @@ void buildGrid(const PuzzleRecord& record, Grid& g)
     g.height = recordHeight(record);
     g.cellCount = g.width * g.height;
     g.innerRows = g.height >= 3 ? g.height - 2 : 0;
+    g.frameBits = noCells();
+    g.evenBits = noCells();
     for (int y = 0; y < g.height; ++y) {
         for (int x = 0; x < g.width; ++x) {
             const int i = cellIndex(g, x, y);
             const bool ring = onFrameRing(g.width, g.height, x, y);
             g.frame[i] = ring;
             g.colour[i] = ring ? 2 : (recordCell(record, x, y) == 0 ? 0 : 1);
+            if (ring)
+                addCell(g.frameBits, x, y);
+            if ((x + y) % 2 == 0)
+                addCell(g.evenBits, x, y);
             int n = 0;
             const int dx[4] = {0, -1, 0, 1};
             const int dy[4] = {-1, 0, 1, 0};
+            g.neighbourBits[i] = noCells();
             for (int d = 0; d < 4; ++d) {
                 const int nx = x + dx[d];
                 const int ny = y + dy[d];
-                if (nx >= 0 && ny >= 0 && nx < g.width && ny < g.height)
+                if (nx >= 0 && ny >= 0 && nx < g.width && ny < g.height) {
                     g.neighbours[i][n++] = cellIndex(g, nx, ny);
+                    addCell(g.neighbourBits[i], nx, ny);
+                }
             }
             g.neighbourCount[i] = n;
         }
@@ -117,13 +133,6 @@ void buildGrid(const PuzzleRecord& record, Grid& g)
         for (int x = 1; x <= g.width - 2; ++x)
             g.rowClass[r][g.colour[cellIndex(g, x, r + 1)]] |= 1u << x;
     }
-}
-
-bool adjacent(const Grid& g, int a, int b)
-{
-    const int dx = a % g.width - b % g.width;
-    const int dy = a / g.width - b / g.width;
-    return dx * dx + dy * dy == 1;
 }
 
 // Marks in `grouped` the component of `start`: the cells reached from it
@@ -155,10 +164,12 @@ void growComponent(const Grid& g, int start, bool* grouped, Joins joins, Touch t
 struct Choice {
     uint32_t flipsBlack = 0;
     int size = 0;
-    int lowerBound = 0;
+    int lowerBound = 0;       // the documented count: the plausible choices are read from it
+    int searchBound = 0;      // lowerBound, or the parity bound when that is higher
     std::vector<int> cells;   // S
     std::vector<int> starts;  // start cells, in the order they are tried
     bool endForced = false;   // starts holds the one cell that must be an end
+    CellBits bits;            // S again, as bits
 };
 
 // Frame cells a path still needs to visit `components` components of the
@@ -177,15 +188,57 @@ int frameCellsNeeded(int components, bool nextToWaiting)
     return runs > 0 ? 3 * runs : 0;
 }
 
+// Cells a path still needs, by the colours of a chessboard: each step goes
+// to a cell of the other colour, so of the n cells that follow the head,
+// ceil(n / 2) are of the colour opposite the head's and floor(n / 2) of its
+// own. With `opposite` and `same` waiting cells of S of each colour, n is at
+// least 2 * opposite - 1 and at least 2 * same; frame cells can only add.
+int parityCellsNeeded(int opposite, int same) { return std::max(2 * opposite - 1, 2 * same); }
+
+// Failed subtrees, remembered. The part of the search below a node depends
+// only on the set of cells on the path and its head (the cells of S, the
+// threshold and the banned ends being fixed), not on the order in which the
+// path took its cells. When that subtree was searched to its end and held no
+// solution, the same set and head met again, by another order, are cut at
+// once. An entry holds the whole set, never only a hash of it, so that two
+// states that differ are never taken for one. What else the subtree depended
+// on is kept with it:
+// - the choice (`stamp`);
+// - the banned ends: bans only grow while one choice is searched (start after
+//   start), and a ban only removes solutions, so an entry made under the bans
+//   of start k holds for every later start of the same choice;
+// - the threshold: the entry keeps the smallest bound above the threshold
+//   met in its subtree (`next`). At any threshold below that the subtree is
+//   searched exactly as before and fails again, and adding that `next` to
+//   the search's next threshold is what the search itself would have done.
+struct TableEntry {
+    uint32_t rows[maxBoardHeight];
+    uint32_t stamp;   // 0: empty
+    uint16_t head;
+    uint16_t start;   // the start index whose bans the entry was made under
+    int32_t next;
+};
+
+// The table starts small and grows with the work, so that a quick proof
+// does not pay for clearing a large one; entries lost when it grows only
+// cost time.
+constexpr int firstTableBits = 10;
+constexpr int lastTableBits = 18;
+
 struct Search {
     const Grid* g = nullptr;
     bool required[maxCells];
     bool visited[maxCells];
     bool noEnd[maxCells];
-    int freeDegree[maxCells]; // free neighbours (in S or frame, not on the path)
+    CellBits requiredBits;
+    CellBits allowedBits;     // S and the frame
+    CellBits visitedBits;
+    CellBits noEndBits;
     const std::vector<int>* cells = nullptr;
     int remaining = 0;        // cells of S not yet on the path
+    int waitingEven = 0;      // of those, on cells with x + y even
     int path[maxCells];
+    int components[maxCells]; // per path length: components of the waiting cells, once assessed
     int length = 0;
     int threshold = 0;
     int nextThreshold = unbounded;
@@ -193,6 +246,12 @@ struct Search {
     long long maxNodes = 0;
     bool stopped = false;     // the node bound was hit
     bool found = false;
+    // The table of failed subtrees.
+    std::vector<TableEntry> table;
+    int tableBits = 0;
+    long long tableStores = 0; // since the table was last cleared
+    uint32_t stamp = 0;
+    int startIndex = 0;
     // Enumeration
     bool counting = false;
     long long count = 0;
@@ -206,22 +265,82 @@ bool allowed(const Search& s, int c) { return s.required[c] || s.g->frame[c]; }
 
 void join(Search& s, int c)
 {
+    const Grid& g = *s.g;
     s.visited[c] = true;
+    addCell(s.visitedBits, cellX(g, c), cellY(g, c));
     s.path[s.length++] = c;
-    if (s.required[c])
+    if (s.required[c]) {
         --s.remaining;
-    for (int k = 0; k < s.g->neighbourCount[c]; ++k)
-        --s.freeDegree[s.g->neighbours[c][k]];
+        if (hasCell(g.evenBits, cellX(g, c), cellY(g, c)))
+            --s.waitingEven;
+    }
 }
 
 void leave(Search& s, int c)
 {
+    const Grid& g = *s.g;
     s.visited[c] = false;
+    removeCell(s.visitedBits, cellX(g, c), cellY(g, c));
     --s.length;
-    if (s.required[c])
+    if (s.required[c]) {
         ++s.remaining;
-    for (int k = 0; k < s.g->neighbourCount[c]; ++k)
-        ++s.freeDegree[s.g->neighbours[c][k]];
+        if (hasCell(g.evenBits, cellX(g, c), cellY(g, c)))
+            ++s.waitingEven;
+    }
+}
+
+bool sidesJoin(unsigned around)
+{
+    static const std::array<bool, 512> table = [] {
+        std::array<bool, 512> t{};
+        for (unsigned a = 0; a < 512; ++a)
+            t[a] = sidesJoinAround(a);
+        return t;
+    }();
+    return table[around];
+}
+
+uint64_t stateHash(const Search& s, int head)
+{
+    uint64_t h = 0x9e3779b97f4a7c15ull * static_cast<uint64_t>(head + 1);
+    for (int i = 1; i <= s.g->height; ++i)
+        h = (h ^ s.visitedBits.row[i]) * 0xff51afd7ed558ccdull;
+    return h ^ (h >> 29);
+}
+
+TableEntry& tableSlot(Search& s, int head)
+{
+    return s.table[stateHash(s, head) >> (64 - s.tableBits)];
+}
+
+bool tableHolds(const Search& s, const TableEntry& e, int head)
+{
+    if (e.stamp != s.stamp || e.head != head || e.start > s.startIndex || s.threshold >= e.next)
+        return false;
+    for (int i = 1; i <= s.g->height; ++i)
+        if (e.rows[i - 1] != s.visitedBits.row[i])
+            return false;
+    return true;
+}
+
+void resizeTable(Search& s, int bits)
+{
+    s.tableBits = bits;
+    s.tableStores = 0;
+    s.table.assign(size_t{1} << bits, TableEntry{});
+}
+
+void tableStore(Search& s, int head, int next)
+{
+    if (++s.tableStores > (4ll << s.tableBits) && s.tableBits < lastTableBits)
+        resizeTable(s, std::min(lastTableBits, s.tableBits + 2));
+    TableEntry& e = tableSlot(s, head);
+    for (int i = 1; i <= s.g->height; ++i)
+        e.rows[i - 1] = s.visitedBits.row[i];
+    e.stamp = s.stamp;
+    e.head = static_cast<uint16_t>(head);
+    e.start = static_cast<uint16_t>(s.startIndex);
+    e.next = next;
 }
 
 // The cuts at one node (see the top of the file). Returns false when the
@@ -231,69 +350,78 @@ bool assess(Search& s, int& bound)
 {
     const Grid& g = *s.g;
     const int head = s.path[s.length - 1];
-    int ends = 0;
-    for (int c : *s.cells) {
-        if (s.visited[c])
-            continue;
-        int degree = 0;
-        bool viaHead = false;
-        for (int k = 0; k < g.neighbourCount[c]; ++k) {
-            const int m = g.neighbours[c][k];
-            if (m == head) {
-                ++degree;
-                viaHead = true;
-            } else if (s.visited[m]) {
-                continue;
-            } else if (s.required[m]) {
-                ++degree;
-            } else if (g.frame[m] && (s.freeDegree[m] >= 2 || adjacent(g, m, head))) {
-                ++degree;
-            }
-        }
-        if (degree == 0)
-            return false;
-        if (degree == 1) {
-            if (s.noEnd[c] || (viaHead && s.remaining > 1) || ++ends > 1)
-                return false;
-        }
-    }
+    const CellBits& nextToHead = g.neighbourBits[head];
+    const CellBits freeCells = without(s.allowedBits, s.visitedBits);
+    const CellBits waiting = without(s.requiredBits, s.visitedBits);
 
-    // Connectivity: flood the free cells from the head.
-    int queue[maxCells];
-    bool seen[maxCells] = {};
-    int qh = 0;
-    int qt = 0;
-    queue[qt++] = head;
-    seen[head] = true;
-    int reached = 0;
-    while (qh < qt) {
-        const int c = queue[qh++];
-        for (int k = 0; k < g.neighbourCount[c]; ++k) {
-            const int m = g.neighbours[c][k];
-            if (seen[m] || s.visited[m] || !allowed(s, m))
-                continue;
-            seen[m] = true;
-            queue[qt++] = m;
-            if (s.required[m])
-                ++reached;
-        }
-    }
-    if (reached < s.remaining)
+    // Dead ends. The neighbours through which a waiting cell can still be
+    // on the path: the head, waiting cells, and free frame cells with a way
+    // on (another free neighbour, or the head beside them).
+    CellBits oneFree;
+    CellBits twoFree;
+    neighbourCounts(freeCells, oneFree, twoFree);
+    const CellBits freeFrame = freeCells & g.frameBits;
+    CellBits through = waiting | (freeFrame & (twoFree | nextToHead));
+    addCell(through, cellX(g, head), cellY(g, head));
+    CellBits oneWay;
+    CellBits twoWays;
+    neighbourCounts(through, oneWay, twoWays);
+    if (anyCell(without(waiting, oneWay)))
         return false;
-
-    // Components of the waiting cells of S, joined through S alone.
-    bool grouped[maxCells] = {};
-    int components = 0;
-    bool nextToWaiting = g.frame[head];
-    for (int c : *s.cells) {
-        if (s.visited[c] || grouped[c])
-            continue;
-        ++components;
-        growComponent(
-            g, c, grouped, [&s](int m) { return !s.visited[m] && s.required[m]; },
-            [&nextToWaiting, head](int m) { nextToWaiting = nextToWaiting || m == head; });
+    const CellBits ends = without(waiting, twoWays);
+    if (anyCell(ends)) {
+        if (anyCell(ends & s.noEndBits) || moreThanOneCell(ends))
+            return false;
+        if (s.remaining > 1 && anyCell(ends & nextToHead))
+            return false;
     }
-    bound = s.length + s.remaining + frameCellsNeeded(components, nextToWaiting);
+
+    // Connectivity: flood the free cells from the head. The parent node
+    // passed this test from the cell before the head; when that cell's free
+    // side neighbours (the head among them) are joined around it, leaving it
+    // behind cut nothing off, and the flood is not needed.
+    const int firstRow = 1;
+    const int lastRow = g.height;
+    const int before = s.length >= 2 ? s.path[s.length - 2] : -1;
+    CellBits freeBefore = freeCells;
+    addCell(freeBefore, cellX(g, head), cellY(g, head));
+    if (before < 0 || !sidesJoin(aroundCell(freeBefore, cellX(g, before), cellY(g, before)))) {
+        const CellBits reached = floodFill(freeCells & nextToHead, freeCells, firstRow, lastRow);
+        if (anyCell(without(waiting, reached)))
+            return false;
+    }
+
+    // Components of the waiting cells of S, joined through S alone. Taking
+    // the head out of the parent's waiting cells changes their count only
+    // when the head was a waiting cell: alone it was a component of its own;
+    // with its waiting side neighbours joined around it, the count stays.
+    // Otherwise the components are counted again.
+    int components = -1;
+    if (before >= 0) {
+        const int parent = s.components[s.length - 2];
+        if (!s.required[head])
+            components = parent;
+        else if (!anyCell(waiting & nextToHead))
+            components = parent - 1;
+        else if (sidesJoin(aroundCell(waiting, cellX(g, head), cellY(g, head))))
+            components = parent;
+    }
+    if (components < 0) {
+        components = 0;
+        CellBits left = waiting;
+        while (anyCell(left)) {
+            ++components;
+            left = without(left, floodFill(firstCell(left), waiting, firstRow, lastRow));
+        }
+    }
+    s.components[s.length - 1] = components;
+    const bool nextToWaiting = g.frame[head] || anyCell(waiting & nextToHead);
+    const int byRuns = s.remaining + frameCellsNeeded(components, nextToWaiting);
+    const bool headEven = hasCell(g.evenBits, cellX(g, head), cellY(g, head));
+    const int waitingOdd = s.remaining - s.waitingEven;
+    const int byParity = headEven ? parityCellsNeeded(waitingOdd, s.waitingEven)
+                                  : parityCellsNeeded(s.waitingEven, waitingOdd);
+    bound = s.length + std::max(byRuns, byParity);
     return true;
 }
 
@@ -339,6 +467,13 @@ bool extend(Search& s)
         (*s.visit)(sp);
         return s.maxCount > 0 && s.count >= s.maxCount;
     }
+    const Grid& g = *s.g;
+    const int head = s.path[s.length - 1];
+    TableEntry& slot = tableSlot(s, head);
+    if (tableHolds(s, slot, head)) {
+        s.nextThreshold = std::min(s.nextThreshold, slot.next);
+        return false;
+    }
     int bound = 0;
     if (!assess(s, bound))
         return false;
@@ -351,8 +486,6 @@ bool extend(Search& s)
     // Cells of S first, those with fewest free neighbours first: they are
     // the likeliest to be cut off, so trying them early finds paths sooner.
     // The order changes nothing about which paths are searched.
-    const Grid& g = *s.g;
-    const int head = s.path[s.length - 1];
     int moves[4];
     int keys[4];
     int n = 0;
@@ -360,7 +493,14 @@ bool extend(Search& s)
         const int m = g.neighbours[head][k];
         if (s.visited[m] || !allowed(s, m))
             continue;
-        int key = s.required[m] ? s.freeDegree[m] : 10;
+        int key = 10;
+        if (s.required[m]) {
+            key = 0;
+            for (int j = 0; j < g.neighbourCount[m]; ++j) {
+                const int o = g.neighbours[m][j];
+                key += !s.visited[o] && allowed(s, o) ? 1 : 0;
+            }
+        }
         int j = n++;
         while (j > 0 && keys[j - 1] > key) {
             moves[j] = moves[j - 1];
@@ -370,6 +510,9 @@ bool extend(Search& s)
         moves[j] = m;
         keys[j] = key;
     }
+    const int outerNext = s.nextThreshold;
+    const long long countBefore = s.count;
+    s.nextThreshold = unbounded;
     for (int k = 0; k < n; ++k) {
         join(s, moves[k]);
         const bool stop = extend(s);
@@ -377,6 +520,10 @@ bool extend(Search& s)
         if (stop)
             return true;
     }
+    const int subtreeNext = s.nextThreshold;
+    s.nextThreshold = std::min(outerNext, subtreeNext);
+    if (s.count == countBefore)
+        tableStore(s, head, subtreeNext);
     return false;
 }
 
@@ -388,9 +535,11 @@ bool prepareChoice(const Grid& g, uint32_t flipsBlack, Choice& ch)
     ch.cells.clear();
     ch.starts.clear();
     ch.endForced = false;
+    ch.bits = noCells();
     bool inS[maxCells] = {};
     for (int r = 0; r < g.innerRows; ++r) {
         const uint32_t bits = g.rowClass[r][(flipsBlack >> r) & 1u ? 0 : 1];
+        ch.bits.row[r + 2] = bits;
         for (int x = 1; x <= g.width - 2; ++x) {
             if (bits & (1u << x)) {
                 const int i = cellIndex(g, x, r + 1);
@@ -401,7 +550,7 @@ bool prepareChoice(const Grid& g, uint32_t flipsBlack, Choice& ch)
     }
     ch.size = static_cast<int>(ch.cells.size());
     if (ch.size <= 1) {
-        ch.lowerBound = ch.size == 0 ? 1 : 1;
+        ch.lowerBound = ch.searchBound = 1;
         ch.starts = ch.cells;
         return true;
     }
@@ -439,6 +588,10 @@ bool prepareChoice(const Grid& g, uint32_t flipsBlack, Choice& ch)
     if (components > 1 && enclosed)
         return false;
     ch.lowerBound = ch.size + frameCellsNeeded(components, true);
+    // The whole path by the chessboard: its cells alternate colours, so
+    // neither colour holds more than half of them, rounded up.
+    const int even = cellCount(ch.bits & g.evenBits);
+    ch.searchBound = std::max(ch.lowerBound, 2 * std::max(even, ch.size - even) - 1);
 
     if (!ends.empty()) {
         ch.starts.push_back(ends[0]);
@@ -459,27 +612,29 @@ bool prepareChoice(const Grid& g, uint32_t flipsBlack, Choice& ch)
     return true;
 }
 
-// Searches every path of one choice within the search's threshold.
-bool searchChoice(Search& s, const Choice& ch)
+// Searches every path of one choice within the search's threshold. `stamp`
+// names the choice in the table of failed subtrees.
+bool searchChoice(Search& s, const Choice& ch, uint32_t stamp)
 {
     const Grid& g = *s.g;
     s.choice = &ch;
     s.cells = &ch.cells;
+    s.stamp = stamp;
     for (int i = 0; i < g.cellCount; ++i) {
         s.required[i] = false;
         s.visited[i] = false;
         s.noEnd[i] = false;
     }
+    s.requiredBits = ch.bits;
+    s.allowedBits = ch.bits | g.frameBits;
+    s.visitedBits = noCells();
+    s.noEndBits = noCells();
     for (int c : ch.cells)
         s.required[c] = true;
-    for (int i = 0; i < g.cellCount; ++i) {
-        int d = 0;
-        for (int k = 0; k < g.neighbourCount[i]; ++k)
-            d += allowed(s, g.neighbours[i][k]) ? 1 : 0;
-        s.freeDegree[i] = d;
-    }
     s.remaining = ch.size;
+    s.waitingEven = cellCount(ch.bits & g.evenBits);
     s.length = 0;
+    s.startIndex = 0;
     for (int start : ch.starts) {
         join(s, start);
         const bool stop = extend(s);
@@ -487,6 +642,8 @@ bool searchChoice(Search& s, const Choice& ch)
         if (stop)
             return true;
         s.noEnd[start] = true;
+        addCell(s.noEndBits, cellX(g, start), cellY(g, start));
+        ++s.startIndex;
     }
     return false;
 }
@@ -520,6 +677,15 @@ std::vector<Choice> searchChoices(const PuzzleRecord& record, const Grid& g, boo
     return allChoices(g);
 }
 
+std::unique_ptr<Search> newSearch(const Grid& g, long long maxNodes)
+{
+    auto search = std::make_unique<Search>();
+    search->g = &g;
+    search->maxNodes = maxNodes;
+    resizeTable(*search, firstTableBits);
+    return search;
+}
+
 } // namespace
 
 SolveResult solvePuzzle(const PuzzleRecord& record, long long maxNodes)
@@ -536,20 +702,23 @@ SolveResult solvePuzzle(const PuzzleRecord& record, long long maxNodes)
         return result;
     }
 
-    auto search = std::make_unique<Search>();
+    const std::unique_ptr<Search> search = newSearch(g, maxNodes);
     Search& s = *search;
-    s.g = &g;
-    s.maxNodes = maxNodes;
     int threshold = choices.empty() ? unbounded : choices.front().lowerBound;
     while (threshold < unbounded) {
         s.threshold = threshold;
         s.nextThreshold = unbounded;
-        for (const Choice& ch : choices) {
+        for (size_t i = 0; i < choices.size(); ++i) {
+            const Choice& ch = choices[i];
             if (ch.lowerBound > threshold) {
                 s.nextThreshold = std::min(s.nextThreshold, ch.lowerBound);
                 break;
             }
-            if (searchChoice(s, ch))
+            if (ch.searchBound > threshold) {
+                s.nextThreshold = std::min(s.nextThreshold, ch.searchBound);
+                continue;
+            }
+            if (searchChoice(s, ch, static_cast<uint32_t>(i + 1)))
                 break;
         }
         if (s.found || s.stopped)
@@ -582,20 +751,21 @@ Enumeration enumerateShortestPaths(const PuzzleRecord& record, int steps, long l
     if (alreadySolved)
         return result; // only single frame cells solve it; nothing to tell apart
 
-    auto search = std::make_unique<Search>();
+    const std::unique_ptr<Search> search = newSearch(g, maxNodes);
     Search& s = *search;
-    s.g = &g;
-    s.maxNodes = maxNodes;
     s.counting = true;
     s.maxCount = maxCount;
     s.visit = &visit;
     s.threshold = steps;
     bool stop = false;
-    for (const Choice& ch : choices) {
+    for (size_t i = 0; i < choices.size(); ++i) {
+        const Choice& ch = choices[i];
         if (ch.lowerBound > steps)
             break;
         ++result.plausibleChoices;
-        if (searchChoice(s, ch)) {
+        if (ch.searchBound > steps)
+            continue;
+        if (searchChoice(s, ch, static_cast<uint32_t>(i + 1))) {
             stop = true;
             break;
         }
