@@ -86,6 +86,13 @@ struct Grid {
     CellBits neighbourBits[maxCells];
     CellBits frameBits;
     CellBits evenBits;       // cells with x + y even
+    int ringLength = 0;      // frame cells, in order round the ring
+    int ringCell[2 * (maxBoardWidth + maxBoardHeight)];
+    int ringInner[2 * (maxBoardWidth + maxBoardHeight)]; // the inner cell beside each, or -1
+    int ringPos[maxCells];   // a frame cell's place in the ring, -1 for others
+    uint64_t innerRing[maxCells]; // an inner cell's frame neighbours, as ring bits
+    uint64_t fullRing = 0;   // every place of the ring
+    CellBits borderBits;     // inner cells with a frame neighbour
     int innerRows = 0;
     uint32_t rowClass[maxBoardHeight][2]; // per inner row r: x bits of its black (0) and white (1) cells
 };
@@ -126,6 +133,41 @@ void buildGrid(const PuzzleRecord& record, Grid& g)
                 }
             }
             g.neighbourCount[i] = n;
+        }
+    }
+    g.ringLength = 0;
+    for (int i = 0; i < g.cellCount; ++i)
+        g.ringPos[i] = -1;
+    if (g.width >= 3 && g.height >= 3) {
+        auto ring = [&g](int x, int y) {
+            const int i = cellIndex(g, x, y);
+            g.ringPos[i] = g.ringLength;
+            int inner = -1;
+            for (int k = 0; k < g.neighbourCount[i]; ++k)
+                if (!g.frame[g.neighbours[i][k]])
+                    inner = g.neighbours[i][k];
+            g.ringInner[g.ringLength] = inner;
+            g.ringCell[g.ringLength++] = i;
+        };
+        for (int x = 0; x < g.width; ++x)
+            ring(x, 0);
+        for (int y = 1; y < g.height; ++y)
+            ring(g.width - 1, y);
+        for (int x = g.width - 2; x >= 0; --x)
+            ring(x, g.height - 1);
+        for (int y = g.height - 2; y >= 1; --y)
+            ring(0, y);
+    }
+    static_assert(2 * (maxBoardWidth + maxBoardHeight) - 4 <= 64, "the ring fits in a word");
+    g.fullRing = g.ringLength == 64 ? ~0ull : (1ull << g.ringLength) - 1;
+    g.borderBits = noCells();
+    for (int i = 0; i < g.cellCount; ++i)
+        g.innerRing[i] = 0;
+    for (int k = 0; k < g.ringLength; ++k) {
+        const int inner = g.ringInner[k];
+        if (inner >= 0) {
+            g.innerRing[inner] |= 1ull << k;
+            addCell(g.borderBits, cellX(g, inner), cellY(g, inner));
         }
     }
     for (int r = 0; r < g.innerRows; ++r) {
@@ -225,6 +267,15 @@ struct TableEntry {
 constexpr int firstTableBits = 10;
 constexpr int lastTableBits = 18;
 
+// The components of the waiting cells of S (cells joined through S alone),
+// each with the ring bits of the frame cells beside it.
+constexpr int maxParts = 32;
+struct Parts {
+    int count = 0;   // -1: more than maxParts, not kept
+    CellBits cells[maxParts];
+    uint64_t contacts[maxParts];
+};
+
 struct Search {
     const Grid* g = nullptr;
     bool required[maxCells];
@@ -238,7 +289,8 @@ struct Search {
     int remaining = 0;        // cells of S not yet on the path
     int waitingEven = 0;      // of those, on cells with x + y even
     int path[maxCells];
-    int components[maxCells]; // per path length: components of the waiting cells, once assessed
+    uint64_t freeRing = 0;    // free frame cells, as ring bits
+    Parts parts[maxCells];    // per path length: the waiting cells' components, once assessed
     int length = 0;
     int threshold = 0;
     int nextThreshold = unbounded;
@@ -269,6 +321,8 @@ void join(Search& s, int c)
     s.visited[c] = true;
     addCell(s.visitedBits, cellX(g, c), cellY(g, c));
     s.path[s.length++] = c;
+    if (g.frame[c])
+        s.freeRing &= ~(1ull << g.ringPos[c]);
     if (s.required[c]) {
         --s.remaining;
         if (hasCell(g.evenBits, cellX(g, c), cellY(g, c)))
@@ -282,6 +336,8 @@ void leave(Search& s, int c)
     s.visited[c] = false;
     removeCell(s.visitedBits, cellX(g, c), cellY(g, c));
     --s.length;
+    if (g.frame[c])
+        s.freeRing |= 1ull << g.ringPos[c];
     if (s.required[c]) {
         ++s.remaining;
         if (hasCell(g.evenBits, cellX(g, c), cellY(g, c)))
@@ -343,6 +399,237 @@ void tableStore(Search& s, int head, int next)
     e.next = next;
 }
 
+// The ring bits of the frame cells beside a set of inner cells.
+uint64_t contactsOf(const Grid& g, const CellBits& cells)
+{
+    uint64_t contacts = 0;
+    const CellBits edge = cells & g.borderBits;
+    for (int y = 1; y <= g.height - 2; ++y) {
+        uint32_t bits = edge.row[y + 1];
+        while (bits) {
+            const int x = __builtin_ctz(bits);
+            bits &= bits - 1;
+            contacts |= g.innerRing[cellIndex(g, x, y)];
+        }
+    }
+    return contacts;
+}
+
+// Adds the components of `cells` to `parts`; false when there are too many.
+bool addParts(const Grid& g, CellBits cells, Parts& parts)
+{
+    while (anyCell(cells)) {
+        if (parts.count == maxParts)
+            return false;
+        const CellBits part = floodFill(firstCell(cells), cells, 1, g.height);
+        parts.cells[parts.count] = part;
+        parts.contacts[parts.count] = contactsOf(g, part);
+        ++parts.count;
+        cells = without(cells, part);
+    }
+    return true;
+}
+
+// The components of the waiting cells at this node, from the parent's: a
+// frame cell taken changes none; a waiting cell taken leaves its own
+// component, which it ends when it was alone in it, leaves whole when its
+// waiting side neighbours are joined around it, and may split otherwise
+// (those pieces alone are flooded again).
+void updateParts(Search& s, int head, const CellBits& waiting)
+{
+    const Grid& g = *s.g;
+    Parts& mine = s.parts[s.length - 1];
+    const Parts* up = s.length >= 2 ? &s.parts[s.length - 2] : nullptr;
+    if (up && up->count >= 0) {
+        const int hx = cellX(g, head);
+        const int hy = cellY(g, head);
+        mine.count = 0;
+        int own = -1;
+        for (int i = 0; i < up->count; ++i) {
+            if (s.required[head] && hasCell(up->cells[i], hx, hy)) {
+                own = i;
+                continue;
+            }
+            mine.cells[mine.count] = up->cells[i];
+            mine.contacts[mine.count] = up->contacts[i];
+            ++mine.count;
+        }
+        if (own < 0)
+            return;
+        CellBits rest = up->cells[own];
+        removeCell(rest, hx, hy);
+        if (!anyCell(rest))
+            return;
+        if (sidesJoin(aroundCell(waiting, hx, hy))) {
+            mine.cells[mine.count] = rest;
+            mine.contacts[mine.count] = up->contacts[own] & ~g.innerRing[head];
+            ++mine.count;
+            return;
+        }
+        if (addParts(g, rest, mine))
+            return;
+    }
+    mine.count = 0;
+    if (!addParts(g, waiting, mine))
+        mine.count = -1;
+}
+
+// Turns ring bits so that place r becomes place 0.
+uint64_t turnRing(uint64_t bits, int r, const Grid& g)
+{
+    return r == 0 ? bits : ((bits >> r) | (bits << (g.ringLength - r))) & g.fullRing;
+}
+
+// Frame cells from ring place q (not counted) along free frame cells to the
+// nearest of `contacts`, either way round; unbounded when none is reached.
+int ringDistance(uint64_t contacts, uint64_t freeRing, int q, const Grid& g)
+{
+    const uint64_t targets = turnRing(contacts & freeRing, q, g) & ~1ull;
+    if (!targets)
+        return unbounded;
+    const uint64_t blocked = ~turnRing(freeRing, q, g) & g.fullRing & ~1ull;
+    int best = unbounded;
+    // Upwards: places 1, 2, ... up to the first blocked one.
+    const int first = __builtin_ctzll(targets);
+    if (!blocked || first < __builtin_ctzll(blocked))
+        best = first;
+    // Downwards: places L - 1, L - 2, ... down to the last blocked one.
+    const int last = 63 - __builtin_clzll(targets);
+    if (!blocked || last > 63 - __builtin_clzll(blocked))
+        best = std::min(best, g.ringLength - last);
+    return best;
+}
+
+// Frame cells a path still needs to join the head and every component of
+// the waiting cells; unbounded when they cannot all be joined.
+//
+// Consecutive cells of S on a path are side neighbours, and then in one
+// component, or joined by a run of free frame cells: the run leaves one
+// component from a frame cell beside it (a contact) and goes along the ring
+// to a contact of another, so it has at least as many cells as lie between
+// the two contacts along free frame cells, both included. The components,
+// joined by the runs of a completion, are connected, and the head, from
+// which the path leaves once, hangs on them by one link: so the runs take at
+// least the cheapest link from the head (none when it is beside a waiting
+// cell; from a frame head, the cells along the ring to the nearest contact;
+// from an inner head, the frame cell beside it and those beyond it) plus a
+// minimum spanning tree of the components under these distances. On a ring
+// the tree needs only the links between contacts that follow each other
+// along a free stretch: a link between two far contacts is never shorter
+// than each link of the chain of contacts between them, so a spanning tree
+// can do without it. A component with no free way to the others, or a head
+// with none, leaves the node without completion.
+int frameRunsNeeded(const Search& s, int head, const CellBits& waiting, const Parts& parts)
+{
+    const Grid& g = *s.g;
+    const int L = g.ringLength;
+    uint64_t contacts = 0;
+    for (int i = 0; i < parts.count; ++i)
+        contacts |= parts.contacts[i];
+    contacts &= s.freeRing;
+
+    int headLink = unbounded;
+    if (anyCell(waiting & g.neighbourBits[head])) {
+        headLink = 0;
+    } else if (g.frame[head]) {
+        headLink = ringDistance(contacts, s.freeRing, g.ringPos[head], g);
+    } else {
+        uint64_t beside = g.innerRing[head] & s.freeRing;
+        while (beside) {
+            const int q = __builtin_ctzll(beside);
+            beside &= beside - 1;
+            const int d = ringDistance(contacts, s.freeRing, q, g);
+            if (d < unbounded)
+                headLink = std::min(headLink, d + 1);
+        }
+    }
+    if (headLink >= unbounded)
+        return unbounded;
+    if (parts.count <= 1)
+        return headLink;
+
+    // The links between contacts that follow each other, with the ring
+    // turned so that place 0 is blocked (when a frame cell is on the path).
+    const uint64_t blockedRing = g.fullRing & ~s.freeRing;
+    const int turn = blockedRing ? __builtin_ctzll(blockedRing) : 0;
+    const uint64_t blocked = turnRing(blockedRing, turn, g);
+    uint64_t turned[maxParts];
+    for (int i = 0; i < parts.count; ++i)
+        turned[i] = turnRing(parts.contacts[i] & s.freeRing, turn, g);
+    uint64_t left = turnRing(contacts, turn, g);
+    int linkA[maxParts * 2 + 2];
+    int linkB[maxParts * 2 + 2];
+    int linkCells[maxParts * 2 + 2];
+    int links = 0;
+    int previous = -1;
+    int previousEnd = 0;
+    int firstPart = -1;
+    int firstStart = 0;
+    while (left) {
+        const int start = __builtin_ctzll(left);
+        int part = 0;
+        while (!((turned[part] >> start) & 1u))
+            ++part;
+        // A run of contacts side by side belongs to one component: two
+        // frame cells next to each other on the ring touch inner cells that
+        // are side neighbours, both waiting.
+        const int end = start + __builtin_ctzll(~(turned[part] >> start)) - 1;
+        left &= end >= 63 ? 0 : ~0ull << (end + 1);
+        if (previous >= 0 && previous != part) {
+            const uint64_t between = (1ull << start) - (2ull << previousEnd);
+            if (!(blocked & between) && links < maxParts * 2 + 1) {
+                linkA[links] = previous;
+                linkB[links] = part;
+                linkCells[links] = start - previousEnd + 1;
+                ++links;
+            }
+        }
+        if (firstPart < 0) {
+            firstPart = part;
+            firstStart = start;
+        }
+        previous = part;
+        previousEnd = end;
+    }
+    if (!blockedRing && previous >= 0 && previous != firstPart) {
+        linkA[links] = previous;
+        linkB[links] = firstPart;
+        linkCells[links] = firstStart + L - previousEnd + 1;
+        ++links;
+    }
+
+    // Kruskal: the shortest links first, each joining two trees.
+    int order[maxParts * 2 + 2];
+    for (int i = 0; i < links; ++i) {
+        int j = i;
+        while (j > 0 && linkCells[order[j - 1]] > linkCells[i]) {
+            order[j] = order[j - 1];
+            --j;
+        }
+        order[j] = i;
+    }
+    int root[maxParts];
+    for (int i = 0; i < parts.count; ++i)
+        root[i] = i;
+    auto find = [&root](int a) {
+        while (root[a] != a)
+            a = root[a] = root[root[a]];
+        return a;
+    };
+    int total = headLink;
+    int joined = 1;
+    for (int i = 0; i < links && joined < parts.count; ++i) {
+        const int a = find(linkA[order[i]]);
+        const int b = find(linkB[order[i]]);
+        if (a == b)
+            continue;
+        root[a] = b;
+        total += linkCells[order[i]];
+        ++joined;
+    }
+    return joined < parts.count ? unbounded : total;
+}
+
 // The cuts at one node (see the top of the file). Returns false when the
 // partial path cannot be completed at all; otherwise sets `bound` to a lower
 // bound on the length of every completion.
@@ -376,45 +663,20 @@ bool assess(Search& s, int& bound)
             return false;
     }
 
-    // Connectivity: flood the free cells from the head. The parent node
-    // passed this test from the cell before the head; when that cell's free
-    // side neighbours (the head among them) are joined around it, leaving it
-    // behind cut nothing off, and the flood is not needed.
-    const int firstRow = 1;
-    const int lastRow = g.height;
-    const int before = s.length >= 2 ? s.path[s.length - 2] : -1;
-    CellBits freeBefore = freeCells;
-    addCell(freeBefore, cellX(g, head), cellY(g, head));
-    if (before < 0 || !sidesJoin(aroundCell(freeBefore, cellX(g, before), cellY(g, before)))) {
-        const CellBits reached = floodFill(freeCells & nextToHead, freeCells, firstRow, lastRow);
-        if (anyCell(without(waiting, reached)))
-            return false;
-    }
-
-    // Components of the waiting cells of S, joined through S alone. Taking
-    // the head out of the parent's waiting cells changes their count only
-    // when the head was a waiting cell: alone it was a component of its own;
-    // with its waiting side neighbours joined around it, the count stays.
-    // Otherwise the components are counted again.
-    int components = -1;
-    if (before >= 0) {
-        const int parent = s.components[s.length - 2];
-        if (!s.required[head])
-            components = parent;
-        else if (!anyCell(waiting & nextToHead))
-            components = parent - 1;
-        else if (sidesJoin(aroundCell(waiting, cellX(g, head), cellY(g, head))))
-            components = parent;
-    }
+    updateParts(s, head, waiting);
+    const Parts& parts = s.parts[s.length - 1];
+    int components = parts.count;
     if (components < 0) {
         components = 0;
         CellBits left = waiting;
         while (anyCell(left)) {
             ++components;
-            left = without(left, floodFill(firstCell(left), waiting, firstRow, lastRow));
+            left = without(left, floodFill(firstCell(left), waiting, 1, g.height));
         }
     }
-    s.components[s.length - 1] = components;
+
+    // The cheap bounds first: three frame cells per run between components,
+    // and the chessboard.
     const bool nextToWaiting = g.frame[head] || anyCell(waiting & nextToHead);
     const int byRuns = s.remaining + frameCellsNeeded(components, nextToWaiting);
     const bool headEven = hasCell(g.evenBits, cellX(g, head), cellY(g, head));
@@ -422,7 +684,21 @@ bool assess(Search& s, int& bound)
     const int byParity = headEven ? parityCellsNeeded(waitingOdd, s.waitingEven)
                                   : parityCellsNeeded(s.waitingEven, waitingOdd);
     bound = s.length + std::max(byRuns, byParity);
-    return true;
+    if (bound > s.threshold)
+        return true;
+
+    if (parts.count >= 0) {
+        // The runs along the ring; this also finds every waiting cell cut
+        // off from the head.
+        const int runs = frameRunsNeeded(s, head, waiting, parts);
+        if (runs >= unbounded)
+            return false;
+        bound = s.length + std::max(s.remaining + runs, byParity);
+        return true;
+    }
+    // Connectivity: flood the free cells from the head.
+    const CellBits reached = floodFill(freeCells & nextToHead, freeCells, 1, g.height);
+    return !anyCell(without(waiting, reached));
 }
 
 // The game's own rule has the last word on every path the search accepts:
@@ -634,6 +910,7 @@ bool searchChoice(Search& s, const Choice& ch, uint32_t stamp)
     s.remaining = ch.size;
     s.waitingEven = cellCount(ch.bits & g.evenBits);
     s.length = 0;
+    s.freeRing = g.fullRing;
     s.startIndex = 0;
     for (int start : ch.starts) {
         join(s, start);
@@ -679,7 +956,8 @@ std::vector<Choice> searchChoices(const PuzzleRecord& record, const Grid& g, boo
 
 std::unique_ptr<Search> newSearch(const Grid& g, long long maxNodes)
 {
-    auto search = std::make_unique<Search>();
+    // Default-initialised: the per-length arrays are written before they are read.
+    std::unique_ptr<Search> search(new Search);
     search->g = &g;
     search->maxNodes = maxNodes;
     resizeTable(*search, firstTableBits);
