@@ -93,6 +93,8 @@ struct Grid {
     uint64_t innerRing[maxCells]; // an inner cell's frame neighbours, as ring bits
     uint64_t fullRing = 0;   // every place of the ring
     CellBits borderBits;     // inner cells with a frame neighbour
+    uint64_t cellKey[maxCells]; // random words: a set's key is the exclusive or of its cells'
+    uint64_t headKey[maxCells];
     int innerRows = 0;
     uint32_t rowClass[maxBoardHeight][2]; // per inner row r: x bits of its black (0) and white (1) cells
 };
@@ -159,6 +161,17 @@ void buildGrid(const PuzzleRecord& record, Grid& g)
             ring(0, y);
     }
     static_assert(2 * (maxBoardWidth + maxBoardHeight) - 4 <= 64, "the ring fits in a word");
+    uint64_t seed = 0x9e3779b97f4a7c15ull;
+    auto nextKey = [&seed] { // splitmix64
+        uint64_t z = (seed += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    };
+    for (int i = 0; i < g.cellCount; ++i) {
+        g.cellKey[i] = nextKey();
+        g.headKey[i] = nextKey();
+    }
     g.fullRing = g.ringLength == 64 ? ~0ull : (1ull << g.ringLength) - 1;
     g.borderBits = noCells();
     for (int i = 0; i < g.cellCount; ++i)
@@ -174,30 +187,6 @@ void buildGrid(const PuzzleRecord& record, Grid& g)
         g.rowClass[r][0] = g.rowClass[r][1] = 0;
         for (int x = 1; x <= g.width - 2; ++x)
             g.rowClass[r][g.colour[cellIndex(g, x, r + 1)]] |= 1u << x;
-    }
-}
-
-// Marks in `grouped` the component of `start`: the cells reached from it
-// through cells that `joins` accepts. `touch` sees every neighbour of each
-// cell of the component.
-template <typename Joins, typename Touch>
-void growComponent(const Grid& g, int start, bool* grouped, Joins joins, Touch touch)
-{
-    int queue[maxCells];
-    int qh = 0;
-    int qt = 0;
-    queue[qt++] = start;
-    grouped[start] = true;
-    while (qh < qt) {
-        const int a = queue[qh++];
-        for (int k = 0; k < g.neighbourCount[a]; ++k) {
-            const int m = g.neighbours[a][k];
-            touch(m);
-            if (!grouped[m] && joins(m)) {
-                grouped[m] = true;
-                queue[qt++] = m;
-            }
-        }
     }
 }
 
@@ -284,6 +273,7 @@ struct Search {
     CellBits requiredBits;
     CellBits allowedBits;     // S and the frame
     CellBits visitedBits;
+    uint64_t visitedKey = 0;  // the key of visitedBits (Grid::cellKey)
     CellBits noEndBits;
     const std::vector<int>* cells = nullptr;
     int remaining = 0;        // cells of S not yet on the path
@@ -291,6 +281,7 @@ struct Search {
     int path[maxCells];
     uint64_t freeRing = 0;    // free frame cells, as ring bits
     Parts parts[maxCells];    // per path length: the waiting cells' components, once assessed
+    const Parts* partsAt[maxCells]; // the same, or the parent's when they did not change
     int length = 0;
     int threshold = 0;
     int nextThreshold = unbounded;
@@ -320,6 +311,7 @@ void join(Search& s, int c)
     const Grid& g = *s.g;
     s.visited[c] = true;
     addCell(s.visitedBits, cellX(g, c), cellY(g, c));
+    s.visitedKey ^= g.cellKey[c];
     s.path[s.length++] = c;
     if (g.frame[c])
         s.freeRing &= ~(1ull << g.ringPos[c]);
@@ -335,6 +327,7 @@ void leave(Search& s, int c)
     const Grid& g = *s.g;
     s.visited[c] = false;
     removeCell(s.visitedBits, cellX(g, c), cellY(g, c));
+    s.visitedKey ^= g.cellKey[c];
     --s.length;
     if (g.frame[c])
         s.freeRing |= 1ull << g.ringPos[c];
@@ -356,13 +349,7 @@ bool sidesJoin(unsigned around)
     return table[around];
 }
 
-uint64_t stateHash(const Search& s, int head)
-{
-    uint64_t h = 0x9e3779b97f4a7c15ull * static_cast<uint64_t>(head + 1);
-    for (int i = 1; i <= s.g->height; ++i)
-        h = (h ^ s.visitedBits.row[i]) * 0xff51afd7ed558ccdull;
-    return h ^ (h >> 29);
-}
+uint64_t stateHash(const Search& s, int head) { return s.visitedKey ^ s.g->headKey[head]; }
 
 TableEntry& tableSlot(Search& s, int head)
 {
@@ -418,10 +405,15 @@ uint64_t contactsOf(const Grid& g, const CellBits& cells)
 // Adds the components of `cells` to `parts`; false when there are too many.
 bool addParts(const Grid& g, CellBits cells, Parts& parts)
 {
+    if (!anyCell(cells))
+        return true;
+    int first = 0;
+    int last = 0;
+    wordsHeld(cells, first, last);
     while (anyCell(cells)) {
         if (parts.count == maxParts)
             return false;
-        const CellBits part = floodFill(firstCell(cells), cells, 1, g.height);
+        const CellBits part = floodFill(firstCell(cells), cells, first, last);
         parts.cells[parts.count] = part;
         parts.contacts[parts.count] = contactsOf(g, part);
         ++parts.count;
@@ -439,14 +431,19 @@ void updateParts(Search& s, int head, const CellBits& waiting)
 {
     const Grid& g = *s.g;
     Parts& mine = s.parts[s.length - 1];
-    const Parts* up = s.length >= 2 ? &s.parts[s.length - 2] : nullptr;
+    s.partsAt[s.length - 1] = &mine;
+    const Parts* up = s.length >= 2 ? s.partsAt[s.length - 2] : nullptr;
     if (up && up->count >= 0) {
+        if (!s.required[head]) {
+            s.partsAt[s.length - 1] = up;
+            return;
+        }
         const int hx = cellX(g, head);
         const int hy = cellY(g, head);
         mine.count = 0;
         int own = -1;
         for (int i = 0; i < up->count; ++i) {
-            if (s.required[head] && hasCell(up->cells[i], hx, hy)) {
+            if (own < 0 && hasCell(up->cells[i], hx, hy)) {
                 own = i;
                 continue;
             }
@@ -638,6 +635,13 @@ bool assess(Search& s, int& bound)
     const Grid& g = *s.g;
     const int head = s.path[s.length - 1];
     const CellBits& nextToHead = g.neighbourBits[head];
+    const bool headEven = hasCell(g.evenBits, cellX(g, head), cellY(g, head));
+    const int waitingOdd = s.remaining - s.waitingEven;
+    const int byParity = headEven ? parityCellsNeeded(waitingOdd, s.waitingEven)
+                                  : parityCellsNeeded(s.waitingEven, waitingOdd);
+    bound = s.length + std::max(s.remaining, byParity);
+    if (bound > s.threshold)
+        return true;
     const CellBits freeCells = without(s.allowedBits, s.visitedBits);
     const CellBits waiting = without(s.requiredBits, s.visitedBits);
 
@@ -664,7 +668,7 @@ bool assess(Search& s, int& bound)
     }
 
     updateParts(s, head, waiting);
-    const Parts& parts = s.parts[s.length - 1];
+    const Parts& parts = *s.partsAt[s.length - 1];
     int components = parts.count;
     if (components < 0) {
         components = 0;
@@ -679,10 +683,6 @@ bool assess(Search& s, int& bound)
     // and the chessboard.
     const bool nextToWaiting = g.frame[head] || anyCell(waiting & nextToHead);
     const int byRuns = s.remaining + frameCellsNeeded(components, nextToWaiting);
-    const bool headEven = hasCell(g.evenBits, cellX(g, head), cellY(g, head));
-    const int waitingOdd = s.remaining - s.waitingEven;
-    const int byParity = headEven ? parityCellsNeeded(waitingOdd, s.waitingEven)
-                                  : parityCellsNeeded(s.waitingEven, waitingOdd);
     bound = s.length + std::max(byRuns, byParity);
     if (bound > s.threshold)
         return true;
@@ -812,54 +812,39 @@ bool prepareChoice(const Grid& g, uint32_t flipsBlack, Choice& ch)
     ch.starts.clear();
     ch.endForced = false;
     ch.bits = noCells();
-    bool inS[maxCells] = {};
-    for (int r = 0; r < g.innerRows; ++r) {
-        const uint32_t bits = g.rowClass[r][(flipsBlack >> r) & 1u ? 0 : 1];
-        ch.bits.row[r + 2] = bits;
-        for (int x = 1; x <= g.width - 2; ++x) {
-            if (bits & (1u << x)) {
-                const int i = cellIndex(g, x, r + 1);
-                inS[i] = true;
-                ch.cells.push_back(i);
-            }
-        }
-    }
-    ch.size = static_cast<int>(ch.cells.size());
+    for (int r = 0; r < g.innerRows; ++r)
+        ch.bits.row[r + 2] = g.rowClass[r][(flipsBlack >> r) & 1u ? 0 : 1];
+    auto listCells = [&g](const CellBits& bits, std::vector<int>& out) {
+        for (int y = 1; y <= g.height - 2; ++y)
+            for (uint32_t row = bits.row[y + 1]; row; row &= row - 1)
+                out.push_back(cellIndex(g, __builtin_ctz(row), y));
+    };
+    ch.size = cellCount(ch.bits);
     if (ch.size <= 1) {
         ch.lowerBound = ch.searchBound = 1;
+        listCells(ch.bits, ch.cells);
         ch.starts = ch.cells;
         return true;
     }
 
-    std::vector<int> ends;
-    for (int c : ch.cells) {
-        int degree = 0;
-        for (int k = 0; k < g.neighbourCount[c]; ++k) {
-            const int m = g.neighbours[c][k];
-            if (inS[m] || g.frame[m])
-                ++degree;
-        }
-        if (degree == 0)
-            return false;
-        if (degree == 1)
-            ends.push_back(c);
-    }
-    if (ends.size() > 2)
+    CellBits oneWay;
+    CellBits twoWays;
+    neighbourCounts(ch.bits | g.frameBits, oneWay, twoWays);
+    if (anyCell(without(ch.bits, oneWay)))
+        return false;
+    const CellBits ends = without(ch.bits, twoWays);
+    if (cellCount(ends) > 2)
         return false;
 
-    bool grouped[maxCells] = {};
     int components = 0;
     bool enclosed = false; // some component touches no frame cell
-    for (int c : ch.cells) {
-        if (grouped[c])
-            continue;
+    CellBits left = ch.bits;
+    while (anyCell(left)) {
+        const CellBits part = floodFill(firstCell(left), ch.bits, 1, g.height);
         ++components;
-        bool touchesFrame = false;
-        growComponent(
-            g, c, grouped, [&inS](int m) { return inS[m]; },
-            [&g, &touchesFrame](int m) { touchesFrame = touchesFrame || g.frame[m]; });
-        if (!touchesFrame)
+        if (!anyCell(part & g.borderBits))
             enclosed = true;
+        left = without(left, part);
     }
     if (components > 1 && enclosed)
         return false;
@@ -869,21 +854,25 @@ bool prepareChoice(const Grid& g, uint32_t flipsBlack, Choice& ch)
     const int even = cellCount(ch.bits & g.evenBits);
     ch.searchBound = std::max(ch.lowerBound, 2 * std::max(even, ch.size - even) - 1);
 
-    if (!ends.empty()) {
-        ch.starts.push_back(ends[0]);
+    ch.cells.reserve(ch.size);
+    listCells(ch.bits, ch.cells);
+    if (anyCell(ends)) {
+        listCells(firstCell(ends), ch.starts);
         ch.endForced = true;
     } else {
         // Start from the cells with fewest neighbours in S: their searches
         // are the narrowest, and every later start inherits their ban.
         ch.starts = ch.cells;
-        auto sDegree = [&](int c) {
-            int d = 0;
-            for (int k = 0; k < g.neighbourCount[c]; ++k)
-                d += inS[g.neighbours[c][k]] ? 1 : 0;
-            return d;
-        };
+        int sDegree[maxCells];
+        for (int c : ch.cells) {
+            sDegree[c] = 0;
+            for (int k = 0; k < g.neighbourCount[c]; ++k) {
+                const int m = g.neighbours[c][k];
+                sDegree[c] += hasCell(ch.bits, cellX(g, m), cellY(g, m)) ? 1 : 0;
+            }
+        }
         std::stable_sort(ch.starts.begin(), ch.starts.end(),
-                         [&](int a, int b) { return sDegree(a) < sDegree(b); });
+                         [&sDegree](int a, int b) { return sDegree[a] < sDegree[b]; });
     }
     return true;
 }
@@ -904,6 +893,7 @@ bool searchChoice(Search& s, const Choice& ch, uint32_t stamp)
     s.requiredBits = ch.bits;
     s.allowedBits = ch.bits | g.frameBits;
     s.visitedBits = noCells();
+    s.visitedKey = 0;
     s.noEndBits = noCells();
     for (int c : ch.cells)
         s.required[c] = true;
@@ -983,6 +973,9 @@ SolveResult solvePuzzle(const PuzzleRecord& record, long long maxNodes)
     const std::unique_ptr<Search> search = newSearch(g, maxNodes);
     Search& s = *search;
     int threshold = choices.empty() ? unbounded : choices.front().lowerBound;
+    // Per choice, the smallest length its last search could not rule out:
+    // below it the same search would run again the same way and fail again.
+    std::vector<int> choiceNext(choices.size(), 0);
     while (threshold < unbounded) {
         s.threshold = threshold;
         s.nextThreshold = unbounded;
@@ -992,11 +985,17 @@ SolveResult solvePuzzle(const PuzzleRecord& record, long long maxNodes)
                 s.nextThreshold = std::min(s.nextThreshold, ch.lowerBound);
                 break;
             }
-            if (ch.searchBound > threshold) {
-                s.nextThreshold = std::min(s.nextThreshold, ch.searchBound);
+            const int skipBelow = std::max(ch.searchBound, choiceNext[i]);
+            if (skipBelow > threshold) {
+                s.nextThreshold = std::min(s.nextThreshold, skipBelow);
                 continue;
             }
-            if (searchChoice(s, ch, static_cast<uint32_t>(i + 1)))
+            const int outerNext = s.nextThreshold;
+            s.nextThreshold = unbounded;
+            const bool stop = searchChoice(s, ch, static_cast<uint32_t>(i + 1));
+            choiceNext[i] = s.nextThreshold;
+            s.nextThreshold = std::min(outerNext, s.nextThreshold);
+            if (stop)
                 break;
         }
         if (s.found || s.stopped)

@@ -97,6 +97,17 @@ inline bool moreThanOneCell(const CellBits& b)
     return rows > 1;
 }
 
+// The first and last words that hold a cell of a non-empty set.
+inline void wordsHeld(const CellBits& b, int& first, int& last)
+{
+    first = 1;
+    while (first < bitRows - 1 && !b.row[first])
+        ++first;
+    last = bitRows - 2;
+    while (last > first && !b.row[last])
+        --last;
+}
+
 // The first cell of a non-empty set, alone.
 inline CellBits firstCell(const CellBits& b)
 {
