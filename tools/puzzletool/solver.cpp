@@ -267,6 +267,7 @@ struct Parts {
 
 struct Search {
     const Grid* g = nullptr;
+    SolverShortcuts shortcuts;
     bool required[maxCells];
     bool visited[maxCells];
     bool noEnd[maxCells];
@@ -375,7 +376,7 @@ void resizeTable(Search& s, int bits)
 
 void tableStore(Search& s, int head, int next)
 {
-    if (++s.tableStores > (4ll << s.tableBits) && s.tableBits < lastTableBits)
+    if (++s.tableStores > (4ll << s.tableBits) && s.tableBits < lastTableBits && s.shortcuts.tableBits == 0)
         resizeTable(s, std::min(lastTableBits, s.tableBits + 2));
     TableEntry& e = tableSlot(s, head);
     for (int i = 1; i <= s.g->height; ++i)
@@ -433,7 +434,7 @@ void updateParts(Search& s, int head, const CellBits& waiting)
     Parts& mine = s.parts[s.length - 1];
     s.partsAt[s.length - 1] = &mine;
     const Parts* up = s.length >= 2 ? s.partsAt[s.length - 2] : nullptr;
-    if (up && up->count >= 0) {
+    if (up && up->count >= 0 && s.shortcuts.keepParts) {
         if (!s.required[head]) {
             s.partsAt[s.length - 1] = up;
             return;
@@ -637,8 +638,9 @@ bool assess(Search& s, int& bound)
     const CellBits& nextToHead = g.neighbourBits[head];
     const bool headEven = hasCell(g.evenBits, cellX(g, head), cellY(g, head));
     const int waitingOdd = s.remaining - s.waitingEven;
-    const int byParity = headEven ? parityCellsNeeded(waitingOdd, s.waitingEven)
-                                  : parityCellsNeeded(s.waitingEven, waitingOdd);
+    const int byParity = !s.shortcuts.parityBound ? 0
+                         : headEven                ? parityCellsNeeded(waitingOdd, s.waitingEven)
+                                                   : parityCellsNeeded(s.waitingEven, waitingOdd);
     bound = s.length + std::max(s.remaining, byParity);
     if (bound > s.threshold)
         return true;
@@ -687,7 +689,7 @@ bool assess(Search& s, int& bound)
     if (bound > s.threshold)
         return true;
 
-    if (parts.count >= 0) {
+    if (parts.count >= 0 && s.shortcuts.ringBound) {
         // The runs along the ring; this also finds every waiting cell cut
         // off from the head.
         const int runs = frameRunsNeeded(s, head, waiting, parts);
@@ -746,7 +748,7 @@ bool extend(Search& s)
     const Grid& g = *s.g;
     const int head = s.path[s.length - 1];
     TableEntry& slot = tableSlot(s, head);
-    if (tableHolds(s, slot, head)) {
+    if (s.shortcuts.table && tableHolds(s, slot, head)) {
         s.nextThreshold = std::min(s.nextThreshold, slot.next);
         return false;
     }
@@ -798,7 +800,7 @@ bool extend(Search& s)
     }
     const int subtreeNext = s.nextThreshold;
     s.nextThreshold = std::min(outerNext, subtreeNext);
-    if (s.count == countBefore)
+    if (s.count == countBefore && s.shortcuts.table)
         tableStore(s, head, subtreeNext);
     return false;
 }
@@ -944,19 +946,31 @@ std::vector<Choice> searchChoices(const PuzzleRecord& record, const Grid& g, boo
     return allChoices(g);
 }
 
-std::unique_ptr<Search> newSearch(const Grid& g, long long maxNodes)
+std::unique_ptr<Search> newSearch(const Grid& g, long long maxNodes, const SolverShortcuts& shortcuts)
 {
     // Default-initialised: the per-length arrays are written before they are read.
     std::unique_ptr<Search> search(new Search);
     search->g = &g;
     search->maxNodes = maxNodes;
-    resizeTable(*search, firstTableBits);
+    search->shortcuts = shortcuts;
+    resizeTable(*search, shortcuts.tableBits > 0 ? shortcuts.tableBits : firstTableBits);
     return search;
+}
+
+// The bound a choice is searched from: the parity bound only when it is on.
+int choiceBound(const Choice& ch, const SolverShortcuts& shortcuts)
+{
+    return shortcuts.parityBound ? ch.searchBound : ch.lowerBound;
 }
 
 } // namespace
 
 SolveResult solvePuzzle(const PuzzleRecord& record, long long maxNodes)
+{
+    return solvePuzzle(record, maxNodes, SolverShortcuts{});
+}
+
+SolveResult solvePuzzle(const PuzzleRecord& record, long long maxNodes, const SolverShortcuts& shortcuts)
 {
     SolveResult result;
     Grid g;
@@ -970,7 +984,7 @@ SolveResult solvePuzzle(const PuzzleRecord& record, long long maxNodes)
         return result;
     }
 
-    const std::unique_ptr<Search> search = newSearch(g, maxNodes);
+    const std::unique_ptr<Search> search = newSearch(g, maxNodes, shortcuts);
     Search& s = *search;
     int threshold = choices.empty() ? unbounded : choices.front().lowerBound;
     // Per choice, the smallest length its last search could not rule out:
@@ -985,7 +999,7 @@ SolveResult solvePuzzle(const PuzzleRecord& record, long long maxNodes)
                 s.nextThreshold = std::min(s.nextThreshold, ch.lowerBound);
                 break;
             }
-            const int skipBelow = std::max(ch.searchBound, choiceNext[i]);
+            const int skipBelow = std::max(choiceBound(ch, shortcuts), shortcuts.table ? choiceNext[i] : 0);
             if (skipBelow > threshold) {
                 s.nextThreshold = std::min(s.nextThreshold, skipBelow);
                 continue;
@@ -1020,6 +1034,14 @@ Enumeration enumerateShortestPaths(const PuzzleRecord& record, int steps, long l
                                    long long maxCount,
                                    const std::function<void(const ShortestPath&)>& visit)
 {
+    return enumerateShortestPaths(record, steps, maxNodes, maxCount, visit, SolverShortcuts{});
+}
+
+Enumeration enumerateShortestPaths(const PuzzleRecord& record, int steps, long long maxNodes,
+                                   long long maxCount,
+                                   const std::function<void(const ShortestPath&)>& visit,
+                                   const SolverShortcuts& shortcuts)
+{
     Enumeration result;
     Grid g;
     buildGrid(record, g);
@@ -1028,7 +1050,7 @@ Enumeration enumerateShortestPaths(const PuzzleRecord& record, int steps, long l
     if (alreadySolved)
         return result; // only single frame cells solve it; nothing to tell apart
 
-    const std::unique_ptr<Search> search = newSearch(g, maxNodes);
+    const std::unique_ptr<Search> search = newSearch(g, maxNodes, shortcuts);
     Search& s = *search;
     s.counting = true;
     s.maxCount = maxCount;
@@ -1040,7 +1062,7 @@ Enumeration enumerateShortestPaths(const PuzzleRecord& record, int steps, long l
         if (ch.lowerBound > steps)
             break;
         ++result.plausibleChoices;
-        if (ch.searchBound > steps)
+        if (choiceBound(ch, shortcuts) > steps)
             continue;
         if (searchChoice(s, ch, static_cast<uint32_t>(i + 1))) {
             stop = true;
