@@ -5,7 +5,7 @@
 // the cells.
 #include <cstdint>
 
-#include "collection/puzzle_record.h"
+#include "play/puzzle_record.h"
 
 // Row y of the board is word y + 1, bit x its column; words 0 and 15 stay
 // empty, so that the rows above and below every board row can be read
