@@ -254,7 +254,7 @@ struct TableEntry {
 // does not pay for clearing a large one; entries lost when it grows only
 // cost time.
 constexpr int firstTableBits = 10;
-constexpr int lastTableBits = 18;
+constexpr int lastTableBits = 16;
 
 // The components of the waiting cells of S (cells joined through S alone),
 // each with the ring bits of the frame cells beside it.
