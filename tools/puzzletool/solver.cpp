@@ -38,7 +38,11 @@
 //   alone) can only be joined through the frame. If some component touches no
 //   frame cell, it must be the whole of S.
 // - Lower bound: |S| cells, plus three frame cells for every change from one
-//   component to another (see `frameCellsNeeded`).
+//   component to another (see `frameCellsNeeded`). This count is also what a
+//   player can see at a glance, so the plausible choices (the traps) are
+//   read from it and from nothing stronger. The search starts a choice only
+//   at the chessboard bound as well (see `parityCellsNeeded`): a path's cells
+//   alternate colours, so neither colour holds more than half of them.
 // - Start cells: when a cell of S must be an end, every path can be drawn
 //   from it, so it is the only start. Otherwise every cell of S is a start,
 //   and a path is searched from its earlier start only: once the search from
@@ -56,11 +60,31 @@
 //   c must be the last cell: cut if c may not be an end, if two cells are in
 //   that state, or if that one is H while other cells of S still wait (c
 //   would have to come next and end the path early).
-// - Connectivity. Every waiting cell of S must be reachable from H through
-//   free cells; otherwise no continuation reaches it.
 // - Lower bound. The path needs at least one more cell for every waiting
-//   cell of S, and frame cells for the changes between components of the
-//   waiting cells; the partial path is cut when that total exceeds T.
+//   cell of S, and frame cells to join the components of the waiting cells:
+//   three per run as above, or better the runs along the ring of free frame
+//   cells, measured (see `frameRunsNeeded`); and, by the chessboard, at least
+//   2k - 1 more cells when k waiting cells are of the colour opposite H's,
+//   2k when of H's own. The partial path is cut when the larger exceeds T.
+// - Connectivity. Every waiting cell of S must be reachable from H through
+//   free cells; otherwise no continuation reaches it. The runs along the
+//   ring find that too (a component no free run reaches), so the flood from
+//   H is needed only where they are not measured.
+//
+// What saves work without cutting anything (switchable, see SolverShortcuts:
+// the tests compare the answers with and without each):
+// - Cell sets are bits, a row to a word (solver_bits.h), so each cut is a
+//   few word operations per row.
+// - The components of the waiting cells are taken over from the parent node
+//   and changed only where the new head touches them (`updateParts`).
+// - A table of failed subtrees: a set of path cells and a head met again,
+//   by another order, whose subtree was searched in vain (see TableEntry).
+// - A choice whose last search ruled out every length below some L is not
+//   searched again until the threshold reaches L: it would fail the same way.
+//
+// None of this changes which paths are searched or in what order among
+// those that can still succeed: the first path found, and the order of the
+// shortest solutions the enumeration reports, are those of the plain search.
 #include "solver.h"
 
 #include <algorithm>
