@@ -447,6 +447,39 @@ bool addParts(const Grid& g, CellBits cells, Parts& parts)
     return true;
 }
 
+// Adds the components of `rest`, a component that lost one cell, to
+// `parts`; `sides` are the cell's side neighbours in it. Each new component
+// holds one of them (rest was joined through the lost cell), so they are
+// flooded from those only, and the last one left is what remains: no flood.
+bool splitPart(const Grid& g, CellBits rest, int lost, Parts& parts)
+{
+    int sides[4];
+    int n = 0;
+    for (int k = 0; k < g.neighbourCount[lost]; ++k) {
+        const int m = g.neighbours[lost][k];
+        if (hasCell(rest, cellX(g, m), cellY(g, m)))
+            sides[n++] = m;
+    }
+    for (int k = 0; k < n; ++k) {
+        const int m = sides[k];
+        if (!hasCell(rest, cellX(g, m), cellY(g, m)))
+            continue; // in a component already taken
+        if (parts.count == maxParts)
+            return false;
+        bool more = false;
+        for (int j = k + 1; j < n; ++j)
+            more = more || hasCell(rest, cellX(g, sides[j]), cellY(g, sides[j]));
+        const CellBits part = more ? floodFill(oneCell(cellX(g, m), cellY(g, m)), rest, 1, g.height) : rest;
+        parts.cells[parts.count] = part;
+        parts.contacts[parts.count] = contactsOf(g, part);
+        ++parts.count;
+        if (!more)
+            return true;
+        rest = without(rest, part);
+    }
+    return true;
+}
+
 // The components of the waiting cells at this node, from the parent's: a
 // frame cell taken changes none; a waiting cell taken leaves its own
 // component, which it ends when it was alone in it, leaves whole when its
@@ -488,7 +521,7 @@ void updateParts(Search& s, int head, const CellBits& waiting)
             ++mine.count;
             return;
         }
-        if (addParts(g, rest, mine))
+        if (splitPart(g, rest, head, mine))
             return;
     }
     mine.count = 0;
