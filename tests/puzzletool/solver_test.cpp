@@ -159,7 +159,7 @@ std::vector<SeenPath> shortestPaths(const PuzzleRecord& r, int steps, const Solv
 TEST(Solver, ShortcutsChangeNoAnswer)
 {
     SolverShortcuts plain;
-    plain.table = plain.ringBound = plain.parityBound = plain.keepParts = false;
+    plain.table = plain.ringBound = plain.parityBound = plain.keepParts = plain.forcedMoves = false;
     std::vector<std::pair<const char*, SolverShortcuts>> variants;
     variants.push_back({"all shortcuts", SolverShortcuts{}});
     SolverShortcuts only = plain;
@@ -176,6 +176,9 @@ TEST(Solver, ShortcutsChangeNoAnswer)
     only = plain;
     only.keepParts = only.ringBound = true;
     variants.push_back({"ring bound on kept components", only});
+    only = plain;
+    only.forcedMoves = true;
+    variants.push_back({"forced moves only", only});
     SolverShortcuts tiny;
     tiny.tableBits = 2;
     variants.push_back({"all shortcuts, a four-entry table", tiny});

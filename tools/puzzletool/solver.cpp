@@ -81,6 +81,8 @@
 //   by another order, whose subtree was searched in vain (see TableEntry).
 // - A choice whose last search ruled out every length below some L is not
 //   searched again until the threshold reaches L: it would fail the same way.
+// - Forced moves: a waiting cell beside the head that must come next leaves
+//   the head no other move (the next node's dead-end cut would end the rest).
 //
 // None of this changes which paths are searched or in what order among
 // those that can still succeed: the first path found, and the order of the
@@ -307,6 +309,7 @@ struct Search {
     uint64_t freeRing = 0;    // free frame cells, as ring bits
     Parts parts[maxCells];    // per path length: the waiting cells' components, once assessed
     const Parts* partsAt[maxCells]; // the same, or the parent's when they did not change
+    int forced[maxCells];     // per path length: the one move left, or -1
     int length = 0;
     int threshold = 0;
     int nextThreshold = unbounded;
@@ -726,6 +729,33 @@ bool assess(Search& s, int& bound)
             return false;
     }
 
+    // Forced moves. A waiting cell beside the head with no way but the head
+    // and one other cell, and that cannot be the last cell (it may not be an
+    // end, or another cell already must be), has its two path neighbours
+    // fixed; the head is one, and the head's next cell is its only path
+    // neighbour still to come: so the next cell is that one. Every other
+    // move would leave it one way and be cut a step later; two such cells
+    // cannot both come next.
+    s.forced[s.length - 1] = -1;
+    if (s.shortcuts.forcedMoves) {
+        const bool endTaken = anyCell(ends);
+        for (int k = 0; k < g.neighbourCount[head]; ++k) {
+            const int c = g.neighbours[head][k];
+            if (!s.required[c] || s.visited[c] || (!endTaken && !s.noEnd[c]))
+                continue;
+            int ways = 0;
+            for (int j = 0; j < g.neighbourCount[c]; ++j) {
+                const int m = g.neighbours[c][j];
+                ways += hasCell(through, cellX(g, m), cellY(g, m)) ? 1 : 0;
+            }
+            if (ways == 2) {
+                if (s.forced[s.length - 1] >= 0)
+                    return false;
+                s.forced[s.length - 1] = c;
+            }
+        }
+    }
+
     updateParts(s, head, waiting);
     const Parts& parts = *s.partsAt[s.length - 1];
     int components = parts.count;
@@ -824,9 +854,10 @@ bool extend(Search& s)
     int moves[4];
     int keys[4];
     int n = 0;
+    const int forced = s.forced[s.length - 1];
     for (int k = 0; k < g.neighbourCount[head]; ++k) {
         const int m = g.neighbours[head][k];
-        if (s.visited[m] || !allowed(s, m))
+        if (s.visited[m] || !allowed(s, m) || (forced >= 0 && m != forced))
             continue;
         int key = 10;
         if (s.required[m]) {

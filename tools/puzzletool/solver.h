@@ -28,6 +28,7 @@ struct SolverShortcuts {
     bool ringBound = true;   // the bound from frame runs along the ring (else the plain count of runs)
     bool parityBound = true; // the chessboard bound
     bool keepParts = true;   // components taken over from the parent node (else counted anew)
+    bool forcedMoves = true; // a move the next node's dead-end cut would leave alone is the only one tried
 };
 
 // Finds a shortest solving path. `maxNodes` bounds the effort (0: no bound);
