@@ -1061,7 +1061,10 @@ SolveResult solvePuzzle(const PuzzleRecord& record, long long maxNodes)
 SolveResult solvePuzzle(const PuzzleRecord& record, long long maxNodes, const SolverShortcuts& shortcuts)
 {
     SolveResult result;
-    Grid g;
+    // On the heap, as the search is: some 30 KB, too much for a small stack
+    // (a browser build's is 64 KB, and the search recurses once per step).
+    const std::unique_ptr<Grid> grid(new Grid);
+    Grid& g = *grid;
     buildGrid(record, g);
     bool alreadySolved = false;
     const std::vector<Choice> choices = searchChoices(record, g, alreadySolved);
@@ -1131,7 +1134,10 @@ Enumeration enumerateShortestPaths(const PuzzleRecord& record, int steps, long l
                                    const SolverShortcuts& shortcuts)
 {
     Enumeration result;
-    Grid g;
+    // On the heap, as the search is: some 30 KB, too much for a small stack
+    // (a browser build's is 64 KB, and the search recurses once per step).
+    const std::unique_ptr<Grid> grid(new Grid);
+    Grid& g = *grid;
     buildGrid(record, g);
     bool alreadySolved = false;
     const std::vector<Choice> choices = searchChoices(record, g, alreadySolved);
