@@ -56,7 +56,7 @@ else
 fi
 
 # The larger boards, natively, timed: too slow for callgrind.
-step "proofs: the larger boards of bench/proof_boards.txt (one core, about 10 s)"
+step "proofs: the larger boards of bench/proof_boards.txt (one core, about 30 s)"
 if timeout -k 10 600 taskset -c 0 "$COST" "$BOARDS" > "$OUT/boards.txt" 2> "$OUT/boards.err"; then
   # proof_board NUMBER INNER PAR NODES SECONDS
   awk '$1 == "proof" { print "proof_board", $3, $4, $6, $8, $10 }' "$OUT/boards.txt" >> "$RESULTS"

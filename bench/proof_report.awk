@@ -67,13 +67,14 @@ END {
         print ""
         print "| Board | Inner | Par | Search nodes | Time |"
         print "|---|---|---|---|---|"
+        same = 0
         for (i = 1; i <= boards; ++i) {
             printf "| %d | %s | %d | %s | %.3f s |\n", bn[i], bi[i], bp[i], group(bnodes[i]), bs[i]
-            hx[i] = bp[i]; hy[i] = bnodes[i] > 0 ? bnodes[i] : 1
+            if (bi[i] == bi[1]) { ++same; hx[same] = bp[i]; hy[same] = bnodes[i] > 0 ? bnodes[i] : 1 }
         }
-        h = growth(hx, hy, boards)
+        h = growth(hx, hy, same)
         if (h > 0)
-            printf "\nOn these boards the nodes grow by about %.2f× per step of par (least squares).\n", h
+            printf "\nOn the %s boards the nodes grow by about %.2f× per step of par (least squares).\n", bi[1], h
     }
     print ""
     print "Before this solver (the one of commit c5435f1, measured the same way when it was replaced): `puzzletool build`"
