@@ -78,6 +78,7 @@ END {
     }
     print ""
     print "Before this solver (the one of commit c5435f1, measured the same way when it was replaced): `puzzletool build`"
-    print "4,568,074,660 instructions, of which the four 6x5 boards of par 28 to 31 took 240 to 405 million each, and each"
-    print "step of par cost about 1.36×; the larger boards above took 0.04, 0.36, 2.6, 26, 19, 43 and 91 s."
+    print "took 4,568,074,660 instructions on the set of the day the budget was set and 4,434,391,395 on the next one; the"
+    print "hardest proof of each par grew by about 1.26× per step by the same fit (the four 6x5 boards of par 28 to 31 took"
+    print "240 to 405 million each); the larger boards above took 0.04, 0.36, 2.6, 26, 19, 43, 91, 436 and 295 s."
 }
