@@ -73,7 +73,7 @@ TEST(Solver, HandMadeBoardsMatchBruteForce)
 TEST(Solver, RandomSmallBoardsMatchBruteForce)
 {
     Random random{2024};
-    const int sizes[][2] = {{4, 3}, {5, 3}, {6, 3}, {4, 4}, {5, 4}, {4, 5}, {6, 4}, {4, 6}, {5, 5}};
+    const int sizes[][2] = {{4, 3}, {5, 3}, {6, 3}, {3, 5}, {3, 7}, {4, 4}, {5, 4}, {4, 5}, {6, 4}, {4, 6}, {5, 5}};
     for (const auto& size : sizes) {
         for (int i = 0; i < 30; ++i) {
             PuzzleRecord r{};

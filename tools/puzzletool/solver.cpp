@@ -615,9 +615,12 @@ int frameRunsNeeded(const Search& s, int head, const CellBits& waiting, const Pa
     for (int i = 0; i < parts.count; ++i)
         turned[i] = turnRing(parts.contacts[i] & s.freeRing, turn, g);
     uint64_t left = turnRing(contacts, turn, g);
-    int linkA[maxParts * 2 + 2];
-    int linkB[maxParts * 2 + 2];
-    int linkCells[maxParts * 2 + 2];
+    // A link follows a run of contacts, and runs are parted by at least one
+    // place of the ring: at most half the ring, and the link round the end.
+    constexpr int maxLinks = 64 / 2 + 1;
+    int linkA[maxLinks];
+    int linkB[maxLinks];
+    int linkCells[maxLinks];
     int links = 0;
     int previous = -1;
     int previousEnd = 0;
@@ -635,7 +638,7 @@ int frameRunsNeeded(const Search& s, int head, const CellBits& waiting, const Pa
         left &= end >= 63 ? 0 : ~0ull << (end + 1);
         if (previous >= 0 && previous != part) {
             const uint64_t between = (1ull << start) - (2ull << previousEnd);
-            if (!(blocked & between) && links < maxParts * 2 + 1) {
+            if (!(blocked & between)) {
                 linkA[links] = previous;
                 linkB[links] = part;
                 linkCells[links] = start - previousEnd + 1;
@@ -657,7 +660,7 @@ int frameRunsNeeded(const Search& s, int head, const CellBits& waiting, const Pa
     }
 
     // Kruskal: the shortest links first, each joining two trees.
-    int order[maxParts * 2 + 2];
+    int order[maxLinks];
     for (int i = 0; i < links; ++i) {
         int j = i;
         while (j > 0 && linkCells[order[j - 1]] > linkCells[i]) {
