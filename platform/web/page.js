@@ -124,12 +124,43 @@
   window.addEventListener('orientationchange', fit);
   document.addEventListener('fullscreenchange', fit);
 
-  // Arrow keys and Space move the game, not the page.
-  var gameKeys = { ArrowUp: 1, ArrowDown: 1, ArrowLeft: 1, ArrowRight: 1, ' ': 1, Spacebar: 1, Tab: 1 };
+  // Arrow keys and Space move the game, not the page. Tab is the page's: it
+  // moves between the picture and the page's controls (the game has no use
+  // for it), and on a control Enter and Space press that control; the game's
+  // SDL, which takes every other key, never sees those.
+  var gameKeys = { ArrowUp: 1, ArrowDown: 1, ArrowLeft: 1, ArrowRight: 1, ' ': 1, Spacebar: 1 };
+  var controlKeys = { Enter: 1, ' ': 1, Spacebar: 1 };
+  function onControl(e) { return e.target && /^(BUTTON|INPUT|A)$/.test(e.target.tagName); }
+  ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+    window.addEventListener(type, function (e) {
+      if (e.key === 'Tab' || (controlKeys[e.key] && onControl(e))) {
+        e.stopPropagation();
+        return;
+      }
+      if (type === 'keydown' && gameKeys[e.key] && !onControl(e)) e.preventDefault();
+    }, true);
+  });
   window.addEventListener('keydown', function (e) {
-    if (gameKeys[e.key] && e.target.tagName !== 'INPUT') e.preventDefault();
-    Module.startSound && Module.startSound();
+    if (e.key !== 'Escape') soundAllowed(); // Escape is no gesture a browser lets sound start from
   }, true);
+
+  // Sound starts on the release of a touch or a click, or on a key: the only
+  // gestures a browser lets it start from (a press of a finger is none). The
+  // browser's SDL also resumes its audio on any press, a touch's included,
+  // which the browser refuses and logs: a resume is not asked of it before
+  // the page has had such a gesture.
+  function soundAllowed() { if (Module.startSound) Module.startSound(); }
+  ['pointerup', 'touchend', 'click'].forEach(function (type) {
+    window.addEventListener(type, soundAllowed, { capture: true, passive: true });
+  });
+  var Context = window.AudioContext || window.webkitAudioContext;
+  if (Context && navigator.userActivation) {
+    var resume = Context.prototype.resume;
+    Context.prototype.resume = function () {
+      if (!navigator.userActivation.hasBeenActive) return Promise.resolve();
+      return resume.call(this);
+    };
+  }
 
   // The touch pad holds console buttons: each finger holds the button under it,
   // follows it from button to button, and lets go when it leaves the pad.
@@ -163,7 +194,7 @@
   }
   pad.addEventListener('touchstart', function (e) { touches(e, false); }, { passive: false });
   pad.addEventListener('touchmove', function (e) { touches(e, false); }, { passive: false });
-  pad.addEventListener('touchend', function (e) { touches(e, true); Module.startSound && Module.startSound(); }, { passive: false });
+  pad.addEventListener('touchend', function (e) { touches(e, true); soundAllowed(); }, { passive: false });
   pad.addEventListener('touchcancel', function (e) { touches(e, true); }, { passive: false });
   // A touch screen shows the pad from the first touch on (or at once where the
   // pointer is a finger); then nothing on the page scrolls or zooms.
@@ -179,7 +210,6 @@
   }
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) touchLayout();
   window.addEventListener('touchstart', touchSeen, { capture: true, passive: true });
-  window.addEventListener('touchend', function () { Module.startSound && Module.startSound(); }, true);
   // Outside the buttons a finger drags nothing: the page neither scrolls nor zooms.
   document.addEventListener('touchmove', function (e) {
     if (body.classList.contains('touch') && e.cancelable) e.preventDefault();
@@ -230,11 +260,17 @@
   };
   look(true);
 
-  document.getElementById('fullscreen').addEventListener('click', function () {
+  // Full screen and back: in full screen the bar floats in a corner, with
+  // the way back in it.
+  var fullscreen = document.getElementById('fullscreen');
+  fullscreen.addEventListener('click', function () {
     var el = document.documentElement;
     if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
     else if (el.requestFullscreen) el.requestFullscreen().catch(function () {});
     canvas.focus();
+  });
+  document.addEventListener('fullscreenchange', function () {
+    fullscreen.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
   });
   again.addEventListener('click', function () { location.reload(); });
 
@@ -269,21 +305,80 @@
     }
   };
 
-  // The download, as a bar and a percentage.
-  Module.setStatus = function (text) {
-    var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-    if (m) {
-      var part = +m[1] / +m[2];
-      loading.hidden = false;
-      loading.value = part;
-      say('Loading\u2026 ' + Math.floor(part * 100) + ' %');
+  // The download: the page fetches the game's script, its wasm and its data
+  // itself, all three at once, and counts every byte of them against their
+  // sizes from the build, so the bar rises from the first byte; the wasm is
+  // compiled as soon as it is in, and the script runs once it and the data
+  // are. Then the game starts, which the bar shows as a stage of its own.
+  var SIZES = { @SITE_SIZES@ };
+  var total = 0, got = 0;
+  for (var f in SIZES) total += SIZES[f];
+  var downloading = true;
+  function showDownload() {
+    if (!downloading || !takeover.hidden) return;
+    loading.hidden = false;
+    if (got < total) {
+      loading.value = got / total;
+      say('Loading\u2026 ' + Math.floor(got / total * 100) + ' %');
     } else {
-      loading.hidden = true;
-      if (takeover.hidden) say(text && !/^Running/.test(text) ? text : '');
+      loading.removeAttribute('value'); // a bar that moves without a measure
+      say('Starting\u2026');
     }
+  }
+  function download(name) {
+    return fetch(name, { credentials: 'same-origin' }).then(function (r) {
+      if (!r.ok) throw new Error(name + ': ' + r.status + ' ' + r.statusText);
+      if (!r.body || !r.body.getReader) {
+        return r.arrayBuffer().then(function (b) { got += b.byteLength; showDownload(); return new Uint8Array(b); });
+      }
+      var reader = r.body.getReader(), parts = [], length = 0;
+      function more() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var bytes = new Uint8Array(length), at = 0;
+            parts.forEach(function (p) { bytes.set(p, at); at += p.length; });
+            return bytes;
+          }
+          parts.push(step.value);
+          length += step.value.length;
+          got += step.value.length;
+          showDownload();
+          return more();
+        });
+      }
+      return more();
+    });
+  }
+  function downloadFailed(e) {
+    downloading = false;
+    loading.hidden = true;
+    say('The game could not be downloaded (' + (e && e.message || e) + '). ');
+    again.textContent = 'Try again';
+    again.hidden = false;
+  }
+  var wasm = download('delvaron.wasm').then(function (bytes) { return WebAssembly.compile(bytes); });
+  Module.instantiateWasm = function (imports, receive) {
+    wasm.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+    }).catch(downloadFailed);
+    return {};
+  };
+  Promise.all([download('delvaron.js'), download('delvaron.data'), wasm]).then(function (files) {
+    Module.getPreloadedPackage = function () { return files[1].buffer; };
+    var script = document.createElement('script');
+    script.text = new TextDecoder().decode(files[0]);
+    document.body.appendChild(script);
+  }).catch(downloadFailed);
+
+  // What the game's runtime says beside its download.
+  Module.setStatus = function (text) {
+    if (downloading) return;
+    if (takeover.hidden) say(text && !/^Running/.test(text) ? text : '');
   };
   Module.monitorRunDependencies = function () {};
   Module.onRuntimeInitialized = function () {
+    downloading = false;
+    setTimeout(registerWorker, 1000);
     loading.hidden = true;
     say('');
     fit();
@@ -305,8 +400,60 @@
   };
   Module.onAbort = function (what) { say('The game stopped: ' + what); };
 
-  // The site is kept for offline play after the first visit (sw.js).
-  if ('serviceWorker' in navigator && window.isSecureContext)
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+  // The site is kept for offline play after the first visit (sw.js): the
+  // worker is registered once the game runs, so that it fills its cache from
+  // what the page downloaded and never competes with the game's downloads.
+  // A new build found (at a load, when the tab is shown again, every hour)
+  // installs beside this one and waits: the page says so, and on the
+  // player's word switches at the first safe moment (the game on its menu,
+  // or ended, and no save on its way to storage), then reloads once.
+  var update = document.getElementById('update');
+  var switchNow = document.getElementById('switch');
+  var waiting = null, switching = false, reloading = false;
+  function noop() {}
+  function offerUpdate(worker) {
+    waiting = worker;
+    update.hidden = switchNow.hidden = false;
+    fit();
+  }
+  function safeToSwitch() {
+    var running = Module.calledRun && body.dataset.ended !== 'yes';
+    return !(running && !Module.onMenu) && !(Module.progressBusy && Module.progressBusy());
+  }
+  switchNow.addEventListener('click', function () {
+    if (!waiting || switching) return;
+    switching = true;
+    switchNow.hidden = true;
+    update.textContent = 'The new version starts as soon as the game is back on its menu\u2026';
+    (function when() {
+      if (!safeToSwitch()) { setTimeout(when, 100); return; }
+      waiting.postMessage('switch');
+    })();
+    canvas.focus();
+  });
+  function registerWorker() {
+    var workers = navigator.serviceWorker;
+    if (!workers || !window.isSecureContext) return;
+    var controlled = !!workers.controller;
+    workers.addEventListener('controllerchange', function () {
+      if (switching && !reloading) { reloading = true; location.reload(); }
+    });
+    workers.register('sw.js').then(function (reg) {
+      function watch(worker) {
+        if (!worker) return;
+        worker.addEventListener('statechange', function () {
+          if (worker.state === 'installed' && workers.controller) offerUpdate(worker);
+        });
+      }
+      if (reg.waiting && workers.controller) offerUpdate(reg.waiting);
+      watch(reg.installing);
+      reg.addEventListener('updatefound', function () { watch(reg.installing); });
+      function look() { reg.update().catch(noop); }
+      if (controlled) look();
+      document.addEventListener('visibilitychange', function () { if (!document.hidden) look(); });
+      setInterval(look, 3600 * 1000);
+      Module.lookForUpdate = look; // for the page's tests
+    }).catch(noop);
+  }
   fit();
 })();

@@ -120,6 +120,7 @@ Module['preRun'].push(function () {
   // After each save of the game: the file to IndexedDB. Writes never overlap;
   // a save made during one is written after it, with everything saved so far.
   Module['keepProgress'] = function () {
+    Module['savePending'] = false;
     if (!kept) {
       outcome = { ok: false, why: whyNot };
       tell('writeFailed', whyNot);
@@ -141,6 +142,9 @@ Module['preRun'].push(function () {
       if (again) { again = false; Module['keepProgress'](); }
     });
   };
+
+  // A save made and not yet written, or a write under way.
+  Module['progressBusy'] = function () { return !!Module['savePending'] || writing || again; };
 
   // The outcome of the last write since the last call: null, or {ok, why}.
   Module['takeProgressOutcome'] = function () {

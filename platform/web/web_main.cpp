@@ -57,8 +57,10 @@ bool savedSinceFrameEnd = false;
 int renameNoted(const char* from, const char* to)
 {
     const int r = std::rename(from, to);
-    if (r == 0)
+    if (r == 0) {
         savedSinceFrameEnd = true;
+        EM_ASM(Module.savePending = true;); // on its way to storage from here (a new build waits for it)
+    }
     return r;
 }
 
@@ -235,13 +237,14 @@ void browserFrameEnd()
     readPads();
     EM_ASM(Module.restSound(););
     // For the page's tests and make bench: the frame count, the frames shown,
-    // and each frame end's time.
+    // and each frame end's time; for the page, whether the game is on its menu.
     EM_ASM({
         Module.frame = $0;
         Module.framesShown = $1;
+        Module.onMenu = $2;
         if ($0 == 1) Module.firstFrameAt = performance.now();
         if (Module.frameTimes) Module.frameTimes.push(performance.now());
-    }, frameCounter, framesShown);
+    }, frameCounter, framesShown, gameOnMenu());
 }
 
 } // namespace
