@@ -49,6 +49,8 @@
         var el = document.getElementById(id);
         if (padShown && el.offsetHeight) below += el.offsetHeight + 8;
       });
+      var carry = document.getElementById('carry');
+      if (padShown && carry.offsetHeight) below += carry.offsetHeight + 4;
       if (!padShown) below += 8;
     }
     var scale = Math.max(1, Math.floor(Math.min((w - padW) * dpr / 320, (h - padH - below) * dpr / 240)));
@@ -276,15 +278,21 @@
 
   // What the progress store tells (progress_store.js).
   var stored = true;
+  function offerPlayHere(playHere) {
+    takeover.hidden = false;
+    takeover.onclick = function () {
+      takeover.hidden = true;
+      say('Loading\u2026');
+      playHere();
+    };
+  }
   Module.progressPage = {
     notKept: function (why) {
       stored = false;
-      warn(why === 'elsewhere'
-        ? 'The game was taken over in another tab: progress made here is no longer kept.'
-        : 'Progress is not kept: this browser does not let the page store it.');
-      if (why === 'elsewhere') { again.textContent = 'Play here again'; again.hidden = false; }
+      if (why !== 'elsewhere') warn('Progress is not kept: this browser does not let the page store it.');
     },
     writeFailed: function (why) {
+      if (!stored) return; // told already, and for good
       warn('Progress is not kept: this browser refused to store the last solve (' + why + '). '
         + 'The solves stay in this page and are stored with the next save that succeeds.');
     },
@@ -292,18 +300,94 @@
     written: function () {
       body.dataset.saved = (+body.dataset.saved || 0) + 1;
       if (stored) warn('');
+      undo.hidden = true;
     },
+    // A tab that has not started: the other plays.
     elsewhere: function (takeOver) {
       say('DELVARON is open in another tab of this browser: play on there, or play here instead. '
         + 'This tab then reads what the other one saved, and only this one keeps progress.');
-      takeover.hidden = false;
-      takeover.onclick = function () {
+      offerPlayHere(takeOver);
+    },
+    // A tab whose game runs, taken over by another.
+    takenOver: function (playHere) {
+      warn('The game was taken over in another tab: this tab no longer saves, and what is played here is '
+        + 'not kept. "Play here" takes it back, with what the other tab saved.');
+      offerPlayHere(playHere);
+    },
+    // The tab that held the progress has closed. A tab still waiting starts
+    // now (playHere null); one taken over starts again to read what it saved.
+    otherClosed: function (playHere) {
+      if (!playHere) {
         takeover.hidden = true;
-        say('Loading\u2026');
-        takeOver();
-      };
+        say('The other tab has closed: the game plays here now, and this tab keeps progress.');
+        return;
+      }
+      warn('The other tab has closed. This tab still saves nothing: "Play here" starts it again with '
+        + 'what the other tab saved, and this tab keeps progress from then on.');
+      offerPlayHere(playHere);
     }
   };
+
+  // Progress carried to other devices: the same puzzles.dat as the desktop's,
+  // the handheld's and the console's. A load is merged with this game's
+  // progress and stored, the progress before it kept for one undo; the game
+  // then starts again to play it, at the first safe moment.
+  var saveFile = document.getElementById('savefile');
+  var loadFile = document.getElementById('loadfile');
+  var chooser = document.getElementById('chooser');
+  var undo = document.getElementById('undo');
+  var LOADED = 'delvaron loaded'; // in the tab's session: what to say after the restart
+  saveFile.addEventListener('click', function () {
+    if (!Module.progressFile) return;
+    var url = URL.createObjectURL(new Blob([Module.progressFile()], { type: 'application/octet-stream' }));
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = 'puzzles.dat';
+    body.appendChild(a);
+    a.click();
+    body.removeChild(a);
+    setTimeout(function () { URL.revokeObjectURL(url); }, 1000);
+  });
+  loadFile.addEventListener('click', function () { chooser.value = ''; chooser.click(); });
+  function restartWhenSafe(text) {
+    try { sessionStorage.setItem(LOADED, text); } catch (e) { /* nothing to say then */ }
+    (function when() {
+      if (!safeToSwitch()) { setTimeout(when, 100); return; }
+      location.reload();
+    })();
+  }
+  chooser.addEventListener('change', function () {
+    var file = chooser.files && chooser.files[0];
+    if (!file || !Module.loadProgressFile) return;
+    file.arrayBuffer().then(function (buffer) {
+      (function when() {
+        if (!safeToSwitch()) { setTimeout(when, 100); return; }
+        Module.loadProgressFile(new Uint8Array(buffer), function (why) {
+          if (why) {
+            warn('"' + file.name + '" was not loaded: ' + why + '. Nothing was changed.');
+            return;
+          }
+          warn('Progress loaded from "' + file.name + '": the game starts again with it\u2026');
+          restartWhenSafe('Progress loaded from "' + file.name + '" and merged with what was here. '
+            + '"Undo the load" puts back what was here before.');
+        });
+      })();
+    }).catch(function (e) { warn('"' + file.name + '" could not be read (' + e + '). Nothing was changed.'); });
+  });
+  undo.addEventListener('click', function () {
+    if (!Module.undoLoad) return;
+    Module.undoLoad(function (why) {
+      if (why) { warn('The load could not be undone: ' + why + '.'); return; }
+      undo.hidden = true;
+      restartWhenSafe('The load is undone: the progress is as it was before it.');
+    });
+  });
+  function afterRestart() {
+    var said = null;
+    try { said = sessionStorage.getItem(LOADED); sessionStorage.removeItem(LOADED); } catch (e) { said = null; }
+    if (said) warn(said);
+    if (Module.canUndoLoad) Module.canUndoLoad(function (can) { undo.hidden = !can; fit(); });
+  }
 
   // The download: the page fetches the game's script, its wasm and its data
   // itself, all three at once, and counts every byte of them against their
@@ -378,6 +462,7 @@
   Module.monitorRunDependencies = function () {};
   Module.onRuntimeInitialized = function () {
     downloading = false;
+    afterRestart();
     setTimeout(registerWorker, 1000);
     loading.hidden = true;
     say('');
