@@ -319,7 +319,8 @@
     otherClosed: function (playHere) {
       if (!playHere) {
         takeover.hidden = true;
-        say('The other tab has closed: the game plays here now, and this tab keeps progress.');
+        say('Loading\u2026');
+        warn('The other tab has closed: the game plays here now, and this tab keeps progress.');
         return;
       }
       warn('The other tab has closed. This tab still saves nothing: "Play here" starts it again with '
