@@ -279,6 +279,7 @@
   // What the progress store tells (progress_store.js).
   var stored = true;
   function offerPlayHere(playHere) {
+    loading.hidden = true;
     takeover.hidden = false;
     takeover.onclick = function () {
       takeover.hidden = true;

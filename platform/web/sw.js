@@ -12,8 +12,11 @@
 // A new build's worker (this file changes with every file of the site) fills
 // its own cache beside the old one and waits; the page offers the switch and
 // asks for it (message 'switch') at a safe moment, then reloads once. The old
-// cache goes when the new worker takes over.
-var CACHE = 'delvaron-@SITE_VERSION@';
+// cache goes when the new worker takes over. A cache is named after its
+// build and its scope: a site deployed twice on one address (a game and its
+// beta beside it) keeps a cache for each.
+var SCOPE = self.registration.scope;
+var CACHE = 'delvaron-@SITE_VERSION@@' + SCOPE;
 var FILES = [
 @SITE_FILES@
 ];
@@ -73,7 +76,9 @@ self.addEventListener('message', function (e) {
 
 self.addEventListener('activate', function (e) {
   e.waitUntil(caches.keys().then(function (names) {
-    return Promise.all(names.filter(function (n) { return n.indexOf('delvaron-') === 0 && n !== CACHE; })
+    return Promise.all(names.filter(function (n) {
+      return n.indexOf('delvaron-') === 0 && n.slice(-SCOPE.length - 1) === '@' + SCOPE && n !== CACHE;
+    })
       .map(function (n) { return caches.delete(n); }));
   }).then(function () { return self.clients.claim(); }));
 });

@@ -31,7 +31,7 @@ def worker_files(site):
     """The cache a site's worker fills, and how many files it keeps."""
     with open(os.path.join(site, "sw.js")) as f:
         text = f.read()
-    return re.search(r"'(delvaron-[0-9a-f]+)'", text).group(1), len(re.findall(r"\['[^']+', '[0-9a-f]{64}'\]", text))
+    return re.search(r"'(delvaron-[0-9a-f]+)@'", text).group(1), len(re.findall(r"\['[^']+', '[0-9a-f]{64}'\]", text))
 
 
 def cache_filled(page, site):
@@ -41,9 +41,10 @@ def cache_filled(page, site):
     return page.evaluate("""(async () => {
       const r = await navigator.serviceWorker.getRegistration();
       if (!navigator.serviceWorker.controller || !r || !r.active) return false;
-      if (!(await caches.keys()).includes(%s)) return false;
-      return (await (await caches.open(%s)).keys()).length > %d ? %s : false;
-    })()""" % ((json.dumps(name),) * 2 + (count, json.dumps(name))), await_promise=True)
+      const name = %s + '@' + r.scope;
+      if (!(await caches.keys()).includes(name)) return false;
+      return (await (await caches.open(name)).keys()).length > %d ? name : false;
+    })()""" % (json.dumps(name), count), await_promise=True)
 
 
 def wait_for_cache(page, site, what):
