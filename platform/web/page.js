@@ -146,20 +146,22 @@
     if (e.key !== 'Escape') soundAllowed(); // Escape is no gesture a browser lets sound start from
   }, true);
 
-  // Sound starts on the release of a touch or a click, or on a key: the only
+  // Sound starts on the release of a touch or a click, or on a key: the
   // gestures a browser lets it start from (a press of a finger is none). The
   // browser's SDL also resumes its audio on any press, a touch's included,
-  // which the browser refuses and logs: a resume is not asked of it before
-  // the page has had such a gesture.
+  // which the browser refuses and logs: no resume is asked of the browser
+  // before such a release or key (Module.soundAllowed, progress_store.js),
+  // nor before the browser itself counts the page as used.
   function soundAllowed() { if (Module.startSound) Module.startSound(); }
   ['pointerup', 'touchend', 'click'].forEach(function (type) {
     window.addEventListener(type, soundAllowed, { capture: true, passive: true });
   });
   var Context = window.AudioContext || window.webkitAudioContext;
-  if (Context && navigator.userActivation) {
+  if (Context) {
     var resume = Context.prototype.resume;
     Context.prototype.resume = function () {
-      if (!navigator.userActivation.hasBeenActive) return Promise.resolve();
+      var used = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+      if (!Module.soundAllowed || !used) return Promise.resolve();
       return resume.call(this);
     };
   }

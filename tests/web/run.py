@@ -533,8 +533,8 @@ def storage_tests(page, server, path, second, menu_rgb, reload_rgb):
                       "the tab taken over told that the other tab has closed")
         check("once the other tab has closed, the tab taken over says so and offers to play here: %r" % notice(page),
               not page.evaluate("document.getElementById('takeover').hidden") and saves(page) == before)
-        page.evaluate("document.getElementById('takeover').click()")
-        page.wait_for("(Module.frame || 0) >= 12", 60, "the game started again with Play here")
+        page.evaluate("window.sameDocument = true; document.getElementById('takeover').click()")
+        page.wait_for("!window.sameDocument && (Module.frame || 0) >= 12", 60, "the game started again with Play here")
         press_key(page, "START")
         wait_for_picture(page, reload_rgb, 20, "the menu after Play here, with what the other tab saved")
         before = saves(page)

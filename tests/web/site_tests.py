@@ -373,7 +373,8 @@ def keyboard_tests(t, page, server):
     page.wait_for("!document.fullscreenElement", 5, "out of full screen from the keyboard")
     page.evaluate("document.getElementById('canvas').focus()")
     answers = t.answers_keys(page)
-    if not reached or reached[-1] != "fullscreen" or not back[1] or back[0] != "Leave full screen" or not game_untouched or not answers:
+    shown_back = back[1] and back[0] == "Leave full screen"
+    if not reached or reached[-1] != "fullscreen" or not shown_back or not game_untouched or not answers:
         t.fail("the keyboard: Tab reached %s; in full screen the button was %s; the game %s Space; "
                "it answers keys after: %s" % (reached, back, "kept out of" if game_untouched else "took", answers))
     else:
@@ -429,8 +430,10 @@ def carry_tests(t, page, server):
         if t.stored(fresh) is not None or "Nothing was changed" not in said or not t.answers_keys(fresh):
             problems.append("a bad file: the page said %r, and the store holds %s"
                             % (said, "something" if t.stored(fresh) else "nothing"))
+        fresh.evaluate("window.sameDocument = true")
         choose_file(fresh, saved)
-        fresh.wait_for("(Module.frame || 0) >= 12 && document.getElementById('notice').textContent"
+        fresh.wait_for("!window.sameDocument && (Module.frame || 0) >= 12"
+                       " && document.getElementById('notice').textContent"
                        ".includes('Progress loaded')", 30, "the game started again after the load")
         if t.stored(fresh) != exported:
             problems.append("after the load the fresh profile stores %s solved, not the file's %s"
@@ -439,8 +442,9 @@ def carry_tests(t, page, server):
         t.wait_for_picture(fresh, t.RELOAD_RGB, 20, "the fresh profile's menu after the load")
         if fresh.evaluate("document.getElementById('undo').hidden"):
             problems.append("no undo after a load")
-        fresh.evaluate("document.getElementById('undo').click()")
-        fresh.wait_for("(Module.frame || 0) >= 12 && document.getElementById('notice').textContent"
+        fresh.evaluate("window.sameDocument = true; document.getElementById('undo').click()")
+        fresh.wait_for("!window.sameDocument && (Module.frame || 0) >= 12"
+                       " && document.getElementById('notice').textContent"
                        ".includes('undone')", 30, "the game started again after the undo")
         if t.stored(fresh) is not None:
             problems.append("the undo did not put back what was stored before the load (nothing)")
