@@ -303,36 +303,49 @@ KEEP_CONTEXT = """(() => {
 
 
 def sound_tests(t, server):
-    """On a phone, under both autoplay policies: a tap on the pad starts the
-    sound on its release, never on its press, and the console stays clean."""
-    for policy in ("document-user-activation-required", "no-user-gesture-required"):
-        phone = cdp.Browser(["--autoplay-policy=" + policy])
-        try:
-            phone.call("Log.enable")
-            phone.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=3, mobile=True)
-            phone.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-            phone.call("Page.addScriptToEvaluateOnNewDocument", source=KEEP_CONTEXT)
-            phone.navigate(server.url + "site/index.html")
-            phone.wait_for("(Module.frame || 0) >= 12 && document.body.classList.contains('touch') && !!window.audio",
-                           60, "the phone page's sound")
-            x, y = t.pad_centre(phone, "START")
-            phone.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y, "id": 1}])
-            t.wait_frames(phone, 3)
-            pressed = phone.evaluate("audio.state")
-            phone.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
-            phone.wait_for("audio.state === 'running'", 5, "the sound after the release")
-            t.wait_frames(phone, 40)  # the menu, with its sounds
-            t.touch(phone, ["RIGHT"])
-            t.wait_frames(phone, 10)
-            said = t.console_problems(phone, 0)
-            if said or (policy != "no-user-gesture-required" and pressed == "running"):
-                t.fail("sound on a phone (%s): with the finger down the audio was %s; the console: %s"
-                       % (policy, pressed, said[:3]))
-            else:
-                print("web site: sound on a phone (%s): %s with the finger down, running from its release, "
-                      "the console clean" % (policy, pressed))
-        finally:
-            phone.close()
+    """On a phone and on a desktop, under both autoplay policies: a tap on the
+    pad, or a click on the picture, starts the sound on its release, never on
+    its press, and the console stays clean through the menu and its sounds."""
+    for device in ("phone", "desktop"):
+        for policy in ("document-user-activation-required", "no-user-gesture-required"):
+            fresh = cdp.Browser(["--autoplay-policy=" + policy])
+            try:
+                fresh.call("Log.enable")
+                if device == "phone":
+                    fresh.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=3,
+                               mobile=True)
+                    fresh.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+                fresh.call("Page.addScriptToEvaluateOnNewDocument", source=KEEP_CONTEXT)
+                fresh.navigate(server.url + "site/index.html")
+                fresh.wait_for("(Module.frame || 0) >= 12 && !!window.audio", 60, "the page's sound")
+                if device == "phone":
+                    x, y = t.pad_centre(fresh, "START")
+                    fresh.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y, "id": 1}])
+                    t.wait_frames(fresh, 3)
+                    pressed = fresh.evaluate("audio.state")
+                    fresh.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+                else:
+                    x, y = fresh.evaluate("(() => { const r = document.getElementById('canvas')"
+                                          ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                    mouse = {"x": x, "y": y, "button": "left", "clickCount": 1}
+                    fresh.call("Input.dispatchMouseEvent", type="mousePressed", **mouse)
+                    t.wait_frames(fresh, 3)
+                    pressed = fresh.evaluate("audio.state")
+                    fresh.call("Input.dispatchMouseEvent", type="mouseReleased", **mouse)
+                    t.press_key(fresh, "START")
+                fresh.wait_for("audio.state === 'running'", 5, "the sound after the release")
+                t.wait_frames(fresh, 40)  # the menu, with its sounds
+                t.press_key(fresh, "RIGHT")
+                t.wait_frames(fresh, 10)
+                said = t.console_problems(fresh, 0)
+                if said or (policy != "no-user-gesture-required" and pressed == "running"):
+                    t.fail("sound on a %s (%s): with the press held the audio was %s; the console: %s"
+                           % (device, policy, pressed, said[:3]))
+                else:
+                    print("web site: sound on a %s (%s): %s while pressed, running from the release, "
+                          "the console clean" % (device, policy, pressed))
+            finally:
+                fresh.close()
 
 
 def keyboard_tests(t, page, server):
