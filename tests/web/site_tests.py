@@ -326,7 +326,8 @@ def sound_tests(t, server):
                     fresh.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
                 else:
                     x, y = fresh.evaluate("(() => { const r = document.getElementById('canvas')"
-                                          ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                                          ".getBoundingClientRect();"
+                                          " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
                     mouse = {"x": x, "y": y, "button": "left", "clickCount": 1}
                     fresh.call("Input.dispatchMouseEvent", type="mousePressed", **mouse)
                     t.wait_frames(fresh, 3)
