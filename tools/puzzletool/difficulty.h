@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "collection/puzzle_record.h"
+#include "grid_point.h"
 
 // The ideas a shortest solution can use, as bits. A puzzle "has" an idea
 // only when every one of its shortest solutions uses it.
@@ -55,6 +56,7 @@ struct PuzzleFigures {
     int paddingColumns = 0;    // not counting a finished row the path crosses; columns alike
     bool crossesFinishedRow = false; // a finished row between flipped ones stays unflipped
     std::vector<std::string> inner; // the inner cells, one string a row ('X' black, '.' white)
+    std::vector<GridPoint> path; // one shortest solution, as the proof found it
     double difficulty = 0;     // see docs/puzzles.md
 };
 

@@ -17,6 +17,12 @@ struct SolveResult {
     long long nodes = 0;   // search nodes visited, the measure of effort
 };
 
+// Asked now and then during every search (every 65536 nodes) with the nodes
+// it has visited; returning false stops that search as its node bound does.
+// Unset (the default) nothing is asked. The designer's worker reports its
+// progress through it. Defined in solver_progress.cpp.
+extern bool (*solverProgress)(long long nodes);
+
 // Finds a shortest solving path. `maxNodes` bounds the effort (0: no bound);
 // a search stopped by it reports `proven` false and the best path it had.
 SolveResult solvePuzzle(const PuzzleRecord& record, long long maxNodes = 0);

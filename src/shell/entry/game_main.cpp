@@ -1,6 +1,6 @@
 #include "shell/entry/game_main.h"
 
-#include <cstring>
+#include <string>
 
 #include "collection/collection.h"
 #include "collection/game_flow.h"
@@ -15,23 +15,23 @@
 
 // Both live until the process is replaced; the collection is too big for the stack.
 static PuzzleCollection collection;
-static char fileName[20];
+static std::string fileName;
 
 void reportProgressNotKept(const char* why)
 {
     reportFailedSave(collection, why);
 }
 
-int gameMain()
+int gameMain(const char* progressFile)
 {
     endGameOnLowMemory();
     // A second game on the same progress stops here, before it opens a window.
-    std::strncpy(fileName, "puzzles.dat", 12);
-    lockProgressFolder(puzzleFileFolder(fileName).c_str());
+    fileName = progressFile ? progressFile : "puzzles.dat";
+    lockProgressFolder(puzzleFileFolder(fileName.c_str()).c_str());
     initSystem();
     loadAssets();
 
-    initCollection(collection, fileName);
+    initCollection(collection, &fileName[0]);
     keepBeforeQuitting = [] { keepSolveBeforeLeaving(collection); };
     blitCentered(backdropImages[0], canvas, 160, 120);
 
