@@ -283,9 +283,13 @@
     }
   };
   Module.monitorRunDependencies = function () {};
+  // A board or a set of one's own (index.html?store=play or set) says so.
+  var own = { play: 'Your own board, from the designer: it is puzzle 1, its record the proven par.',
+              set: 'Your own set, from the designer: its progress is kept apart from the built-in set\u2019s.' }[Module.progressStoreName];
+  if (own) document.getElementById('todesigner').textContent = 'Back to the designer';
   Module.onRuntimeInitialized = function () {
     loading.hidden = true;
-    say('');
+    say(own || '');
     fit();
     canvas.focus();
   };

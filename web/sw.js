@@ -4,7 +4,8 @@
 // build, so a page never mixes the files of two builds; the old cache goes then.
 var CACHE = 'delvaron-@SITE_VERSION@';
 var FILES = ['./', 'index.html', 'page.js', 'page.css', 'delvaron.js', 'delvaron.wasm', 'delvaron.data',
-             'manifest.webmanifest', @SITE_ICONS@];
+             'manifest.webmanifest', 'designer.html', 'designer.js', 'designer.css', 'designer_worker.js',
+             'designer-core.js', 'designer-core.wasm', @SITE_ICONS@];
 
 self.addEventListener('install', function (e) {
   e.waitUntil(caches.open(CACHE).then(function (cache) {
