@@ -69,6 +69,7 @@
   }
   var prover = Worker2(), builder = Worker2();
   var proving = '';
+  var cancelled = 0;                    // proofs ended by a newer board
 
   prover.progress = function (nodes) {
     proofLine.textContent = 'Proving\u2026 ' + nodes.toLocaleString('en') + ' search nodes so far';
@@ -80,6 +81,7 @@
     document.body.dataset.proved = '';
     if (proof) { proving = ''; showProof(); return; }
     if (proving === l) return;
+    if (prover.busy) cancelled++;
     prover.cancel();                      // a newer board: the older proof is of no use
     proving = l;
     proofLine.className = 'proving';
@@ -476,5 +478,6 @@
   showSet();
   changed();
   // For the tests: the page's own state.
-  window.designer = { board: function () { return line(); }, proof: function () { return proof; }, set: function () { return set; } };
+  window.designer = { board: function () { return line(); }, proof: function () { return proof; }, set: function () { return set; },
+                     cancelled: function () { return cancelled; } };
 })();
