@@ -279,7 +279,7 @@
       say('Loading\u2026 ' + Math.floor(part * 100) + ' %');
     } else {
       loading.hidden = true;
-      if (takeover.hidden) say(text && !/^Running/.test(text) ? text : '');
+      if (takeover.hidden) say(text && !/^Running/.test(text) ? text : own || '');
     }
   };
   Module.monitorRunDependencies = function () {};

@@ -253,6 +253,8 @@ def designer_tests(web, build, page, server, work, shots):
     got = [(p["title"], p["board"], p["par"]) for p in page.evaluate("designer.set()")]
     if got != want:
         web.fail("designer: the set after adding and moving up is %s" % got)
+    with open(os.path.join(shots, "designer-set.png"), "wb") as f:
+        f.write(page.screenshot_png())
     click(page, "#exporttext")
     click(page, "#exportdat")
     end = time.monotonic() + 30
@@ -284,6 +286,14 @@ def designer_tests(web, build, page, server, work, shots):
             web.fail("designer: the desktop game on the exported set saved %s" % (record(saved, 1)[:5] if saved else None))
         else:
             print("designer: the exported set is puzzletool set's file; the desktop game plays it and saves the solve")
+
+    # The set in the browser's game: its own store, the exported file.
+    click(page, "#playset")
+    page.wait_for("location.search === '?store=set' && (Module.frame || 0) >= 12", 60, "the game on the set")
+    if stored(page, "/progress-set") != exported or stored(page, "/progress") != player_before:
+        web.fail("designer: Play the set did not give the game the exported file in a store of its own")
+    else:
+        print("designer: Play the set plays the exported file from a store of its own")
 
     # Its puzzles.txt back: the same set; a text with a wrong par is refused on its line.
     page.evaluate("localStorage.removeItem('delvaron designer set')")
