@@ -8,6 +8,7 @@
   var CELL = 28;
   var LINK_LIMIT = 600;                 // a fragment longer than any board and title
   var SET_KEY = 'delvaron designer set';
+  var BOARD_KEY = 'delvaron designer board';   // the board last shown, and its title
   var PLAYED_KEY = 'delvaron designer set played';
   var $ = function (id) { return document.getElementById(id); };
   var canvas = $('board'), ctx = canvas.getContext('2d');
@@ -171,7 +172,12 @@
     changed();
   }
 
+  function keepBoard() {
+    try { localStorage.setItem(BOARD_KEY, JSON.stringify({ board: line(), title: $('title').value })); } catch (e) { /* kept for this visit only */ }
+  }
+
   function changed() {
+    keepBoard();
     $('width').value = width();
     $('height').value = height();
     $('undo').disabled = !done.length;
@@ -474,7 +480,15 @@
 
   try { set = JSON.parse(localStorage.getItem(SET_KEY) || '[]'); } catch (e) { set = []; }
   if (!Array.isArray(set)) set = [];
-  openLink();
+  // A link's board, else the one last shown here (the way back from the game).
+  if (!openLink()) {
+    try {
+      var last = JSON.parse(localStorage.getItem(BOARD_KEY) || 'null');
+      var got = last && readLink('#b=' + encodeURIComponent(last.board) + '&t=' + encodeURIComponent(last.title || ''));
+      if (got && got.rows) { board = { rows: got.rows }; $('title').value = got.title; }
+    } catch (e) { /* the default board */ }
+  }
+  $('title').addEventListener('input', keepBoard);
   showSet();
   changed();
   // For the tests: the page's own state.

@@ -191,12 +191,13 @@ def designer_tests(web, build, page, server, work, shots):
     bad = [("#b=XX/X", "rows differ in length"), ("#b=" + "X" * 18, "larger than the game"),
            ("#b=" + "X./" * 13 + "X.", "larger than the game"), ("#b=XQ", "not rows of X and ."),
            ("#b=" + "X." * 400, "longer than any board"), ("#b=X.%E0%A4%A", "not rows of X and .")]
+    kept = page.evaluate("designer.board()")  # the board last shown, which a refused link leaves
     for fragment, says in bad:
         page.navigate("about:blank")
         page.navigate(url + fragment)
         page.wait_for("document.body.dataset.proved", 20, "the page after a bad link")
         said = page.evaluate("document.getElementById('message').textContent")
-        if "This link is refused" not in said or says not in said or page.evaluate("designer.board()") != "XX..X/X..XX/..XXX":
+        if "This link is refused" not in said or says not in said or page.evaluate("designer.board()") != kept:
             web.fail("designer: the link %s...: %r" % (fragment[:20], said))
     print("designer: malformed and oversized links are refused, each with its reason")
     with open(os.path.join(shots, "designer-refused.png"), "wb") as f:
@@ -299,7 +300,7 @@ def designer_tests(web, build, page, server, work, shots):
     page.evaluate("localStorage.removeItem('delvaron designer set')")
     page.navigate("about:blank")
     page.navigate(url)
-    proved(page, "XX..X/X..XX/..XXX")
+    page.wait_for("document.body.dataset.proved", 20, "the designer")
     wrong_text = os.path.join(work, "wrong.txt")
     with open(text_file) as f, open(wrong_text, "w") as out:
         out.write(f.read().replace("par %d" % known[2], "par %d" % (known[2] + 1), 1))
