@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "child_report.h"
-#include "collection/puzzle_record.h"
+#include "play/puzzle_record.h"
 #include "gfx/assets.h"
 #include "shell/desktop_window.h"
-#include "shell/entry/launcher.h"
+#include "app/launcher.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/puzzle_record.h"
+#include "play/puzzle_record.h"
 #include "difficulty.h"
 
 // The inner rows of the largest board the game draws.
