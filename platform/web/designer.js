@@ -491,6 +491,10 @@
   $('title').addEventListener('input', keepBoard);
   showSet();
   changed();
+  // The designer is kept offline with the game (sw.js lists its files).
+  if ('serviceWorker' in navigator && window.isSecureContext)
+    navigator.serviceWorker.register('sw.js').catch(function () {});
+
   // For the tests: the page's own state.
   window.designer = { board: function () { return line(); }, proof: function () { return proof; }, set: function () { return set; },
                      cancelled: function () { return cancelled; } };

@@ -6,7 +6,7 @@ page is the build's; a slow proof is cancelled by an edit; a link round trip,
 and bad links refused; Play opens the board in the game, which shows the medal
 and keeps the solve in its own store; a set exported from the page is the
 file `puzzletool set` builds, and the desktop game (the replay runner) plays
-it; its puzzles.txt imports back.
+it; its puzzles.txt imports back; after one visit it proves offline.
 """
 import base64
 import os
@@ -318,3 +318,22 @@ def designer_tests(web, build, page, server, work, shots):
             web.fail("designer: puzzles.txt imported as %s (%r)" % (got, said))
         page.evaluate("document.getElementById('message').textContent = ''")
     print("designer: the exported puzzles.txt imports back; one with a wrong par is refused")
+
+    # Offline after one visit: the page, its worker and the solver from the site's cache.
+    page.navigate(url + "#b=" + board)
+    page.wait_for("navigator.serviceWorker.controller && document.body.dataset.proved", 60,
+                  "the designer under the site's service worker")
+    page.call("Network.enable")
+    page.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+    asked = server.requests()
+    try:
+        page.navigate("about:blank")
+        page.navigate(url + "#b=" + second)
+        p = proved(page, second)
+        if not p["ok"] or p["par"] != record(shipped, 2)[2] or server.requests() != asked:
+            web.fail("designer: offline it proved %s, asking the server for %d files" % (p, server.requests() - asked))
+        else:
+            print("designer: offline after one visit, the page proves from the site's cache")
+    finally:
+        page.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                  uploadThroughput=-1)
