@@ -18,7 +18,8 @@ class Server:
 
     def __init__(self, root):
         self.counter = [0]
-        handler = functools.partial(_QuietHandler, root, self.counter)
+        self.paths = []  # what was asked for, in order
+        handler = functools.partial(_QuietHandler, root, self.counter, self.paths)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
@@ -38,12 +39,14 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
                           **{".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"})
 
-    def __init__(self, root, counter, *args, **kwargs):
+    def __init__(self, root, counter, paths, *args, **kwargs):
         self.counter = counter
+        self.paths = paths
         super().__init__(*args, directory=root, **kwargs)
 
     def do_GET(self):
         self.counter[0] += 1
+        self.paths.append(self.path)
         super().do_GET()
 
     def log_message(self, *args):

@@ -323,15 +323,20 @@ def designer_tests(web, build, page, server, work, shots):
     page.navigate(url + "#b=" + board)
     page.wait_for("navigator.serviceWorker.controller && document.body.dataset.proved", 60,
                   "the designer under the site's service worker")
+    # The online visit's last requests (its icon, the worker's files) come in first.
+    while True:
+        asked = server.requests()
+        time.sleep(0.5)
+        if server.requests() == asked:
+            break
     page.call("Network.enable")
     page.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
-    asked = server.requests()
     try:
         page.navigate("about:blank")
         page.navigate(url + "#b=" + second)
         p = proved(page, second)
         if not p["ok"] or p["par"] != record(shipped, 2)[2] or server.requests() != asked:
-            web.fail("designer: offline it proved %s, asking the server for %d files" % (p, server.requests() - asked))
+            web.fail("designer: offline it proved %s, asking the server for %s" % (p, server.paths[asked:]))
         else:
             print("designer: offline after one visit, the page proves from the site's cache")
     finally:
