@@ -226,7 +226,8 @@ TEST(PuzzletoolScreenshots, TakesEveryPictureOnceAndRefusesAPlanThatCannotBePlay
 
 // The build keeps the offered set designed: the shipped text with puzzle
 // 41's board replaced by puzzle 31's is refused, naming the block's line,
-// the puzzle and the rule, and no file is written.
+// the puzzle and the rule, and no file is written; so is one whose purpose
+// line says what the puzzle does not teach.
 TEST(PuzzletoolBuild, RefusesASetThatBreaksARuleOnThePuzzlesLine)
 {
     std::ifstream in(std::string(DELVARON_SOURCE_DIR) + "/content/puzzles.txt");
@@ -253,6 +254,18 @@ TEST(PuzzletoolBuild, RefusesASetThatBreaksARuleOnThePuzzlesLine)
     EXPECT_EQ(run.status, 1);
     const std::string expected = source + ":" + std::to_string(line) + ": puzzle 41 is a near-duplicate of puzzle 31";
     EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    // A purpose line that does not match its puzzle: puzzle 10 said to teach the gap.
+    const size_t purpose10 = text.find('\n', blockAt(10)) + 1;
+    const std::string wrongPurpose = text.substr(0, purpose10) + "teaches: gap in a row" +
+                                     text.substr(text.find('\n', purpose10));
+    std::ofstream(source) << wrongPurpose;
+    const ToolRun purposeRun = runPuzzletool("build " + source + " " + out);
+    EXPECT_EQ(purposeRun.status, 1);
+    EXPECT_NE(purposeRun.output.find(": puzzle 10 teaches gap in a row; a teaching puzzle shows one idea not taught before"),
+              std::string::npos)
+        << purposeRun.output;
     EXPECT_FALSE(std::filesystem::exists(out));
 
     std::ofstream(source) << text;

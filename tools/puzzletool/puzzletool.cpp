@@ -165,14 +165,14 @@ int commandReport(const char* path, const char* chart, bool all)
     std::vector<PuzzleFigures> figures = measureOffered(records, all ? recordCount : offeredPuzzleCount);
     // "flips" is the span of the tiles the shortest solutions flip; "free" and
     // "forced" the steps of the easiest shortest solution, "bits" its decisions.
-    std::printf("   # gate inner flips  par  solutions traps free forced  bits dead pad difficulty  ideas\n");
+    std::printf("   # gate inner flips  par  solutions traps free forced  bits dead pad difficulty  luck  ideas\n");
     for (size_t i = 0; i < figures.size(); ++i) {
         const PuzzleFigures& f = figures[i];
-        std::printf("%4zu %s %2dx%-2d %2dx%-2d %4d %s%-6lld %5d %4d %6d %5.1f %4d %3d %10.1f    %s%s\n", i + 1,
+        std::printf("%4zu %s %2dx%-2d %2dx%-2d %4d %s%-6lld %5d %4d %6d %5.1f %4d %3d %10.1f %5.1f  %s%s\n", i + 1,
                     i % 3 == 2 && static_cast<int>(i) < offeredPuzzleCount ? "gate" : "    ", f.innerWidth,
                     f.innerHeight, f.spanWidth, f.spanHeight, f.par, f.solutionsCounted ? "   " : ">= ", f.solutions,
                     f.traps, f.freeSteps, f.forcedSteps, f.decisionBits, f.deadEnds, f.paddingRows + f.paddingColumns,
-                    f.difficulty, ideaList(f.ideas).c_str(), f.straight ? " (a straight line)" : "");
+                    f.difficulty, f.luckBits, ideaList(f.ideas).c_str(), f.straight ? " (a straight line)" : "");
     }
     figures.resize(std::min<size_t>(figures.size(), offeredPuzzleCount));
     printBlocks(figures);
@@ -284,7 +284,10 @@ int commandBuild(const char* textPath, const char* outPath)
     std::vector<TextProblem> unused;
     const std::vector<TextPuzzle> blocks = parsePuzzleText(text.str(), unused);
     bool kept = true;
-    for (const SetProblem& p : checkSetRules(measureOffered(records))) {
+    std::vector<std::string> purposes;
+    for (size_t i = 0; i < blocks.size() && static_cast<int>(i) < offeredPuzzleCount; ++i)
+        purposes.push_back(blocks[i].purpose);
+    for (const SetProblem& p : checkSetRules(measureOffered(records), purposes)) {
         const int line = p.puzzle <= static_cast<int>(blocks.size()) ? blocks[p.puzzle - 1].line : 0;
         std::fprintf(stderr, "%s:%d: puzzle %d %s\n", textPath, line, p.puzzle, p.message.c_str());
         kept = false;
