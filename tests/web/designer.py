@@ -115,8 +115,9 @@ def designer_tests(web, build, page, server, work, shots):
     with open(shipped_path, "rb") as f:
         shipped = f.read()
 
-    # A known board, painted: puzzle 6 of the set (four shortest solutions), par and count as the build proves them.
-    known = record(shipped, 6)
+    # A known board, painted: the first offered puzzle with more than one
+    # shortest solution, par and count as the build proves them.
+    known = next(r for r in (record(shipped, n) for n in range(1, 71)) if prove_on_desktop(build, r[5])[1] != "1")
     board = known[5]
     page.navigate(url)
     proved(page, "XX..X/X..XX/..XXX")
