@@ -35,35 +35,53 @@
   // replaced when a newer board makes its proof useless; the other builds
   // sets and texts, and is never interrupted.
   function Worker2() {
-    var w = { worker: null, busy: 0, calls: {}, next: 1, progress: null };
+    var w = { worker: null, ready: false, busy: 0, calls: {}, sent: {}, next: 1, progress: null, tries: 0 };
     w.start = function () {
-      w.worker = new Worker('designer_worker.js');
-      w.busy = 0;
-      w.worker.onmessage = function (e) {
+      var worker = w.worker = new Worker('designer_worker.js');
+      w.ready = false;
+      worker.onmessage = function (e) {
         var m = e.data;
+        if (m.kind === 'ready') { w.ready = true; w.tries = 0; return; }
         if (m.kind === 'progress') { if (w.progress) w.progress(m.nodes); return; }
         if (m.kind !== 'answer') return;
         var done = w.calls[m.id];
         delete w.calls[m.id];
+        delete w.sent[m.id];
         w.busy--;
-        if (done) done(m);
+        if (done && !m.dropped) done(m);
       };
-      w.worker.onerror = function (e) {
+      worker.onerror = function (e) {
         e.preventDefault();
+        if (worker !== w.worker) return;
+        // Its files did not load (a server that was busy, a connection lost): again, a little later.
+        if (!w.ready && w.tries < 5) {
+          worker.terminate();
+          setTimeout(function () {
+            w.start();
+            for (var id in w.sent) w.worker.postMessage(w.sent[id]);
+          }, 200 * ++w.tries);
+          return;
+        }
         say('The proof could not run here: ' + (e.message || 'the worker failed'));
       };
     };
     w.call = function (kind, input, done) {
-      var id = w.next++;
-      w.calls[id] = done;
+      var request = { kind: kind, id: w.next++, input: input };
+      w.calls[request.id] = done;
+      w.sent[request.id] = request;
       w.busy++;
-      w.worker.postMessage({ kind: kind, id: id, input: input });
+      w.worker.postMessage(request);
     };
+    // Ends a proof under way; true when one was. A worker still loading is
+    // kept: it proves only the newest board it was given (designer_worker.js).
     w.cancel = function () {
-      if (!w.busy) return;
+      if (!w.busy || !w.ready) return false;
       w.worker.terminate();
       w.calls = {};
+      w.sent = {};
+      w.busy = 0;
       w.start();
+      return true;
     };
     w.start();
     return w;
@@ -82,8 +100,7 @@
     document.body.dataset.proved = '';
     if (proof) { proving = ''; showProof(); return; }
     if (proving === l) return;
-    if (prover.busy) cancelled++;
-    prover.cancel();                      // a newer board: the older proof is of no use
+    if (prover.cancel()) cancelled++;     // a newer board: the older proof is of no use
     proving = l;
     proofLine.className = 'proving';
     proofLine.textContent = 'Proving\u2026';

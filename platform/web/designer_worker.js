@@ -23,8 +23,18 @@ function answer(request) {
   postMessage(reply);
 }
 
+// Before the solver is loaded, a newer board's proof replaces an older one
+// still waiting (answered as dropped): the page wants only the newest.
 onmessage = function (e) {
-  if (core) answer(e.data); else waiting.push(e.data);
+  if (core) { answer(e.data); return; }
+  if (e.data.kind === 'prove') {
+    waiting = waiting.filter(function (r) {
+      if (r.kind !== 'prove') return true;
+      postMessage({ kind: 'answer', id: r.id, dropped: true });
+      return false;
+    });
+  }
+  waiting.push(e.data);
 };
 
 DesignerCore().then(function (m) {

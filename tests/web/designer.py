@@ -60,6 +60,9 @@ def prove_on_desktop(build, board):
 
 def proved(page, board, timeout=30):
     page.wait_for("document.body.dataset.proved === %r" % board, timeout, "the proof of " + board)
+    said = page.evaluate("document.getElementById('message').textContent")
+    if "could not run" in said:
+        raise AssertionError("the designer's worker failed: " + said)
     return page.evaluate("designer.proof()")
 
 
