@@ -122,6 +122,8 @@ def designer_tests(web, build, page, server, work, shots):
     # shortest solution, par and count as the build proves them.
     known = next(r for r in (record(shipped, n) for n in range(1, 71)) if prove_on_desktop(build, r[5])[1] != "1")
     board = known[5]
+    page.call("Log.enable")
+    since = len(page.events)
     page.navigate(url)
     proved(page, "XX..X/X..XX/..XXX")
     player_before = stored(page, "/progress")
@@ -204,6 +206,11 @@ def designer_tests(web, build, page, server, work, shots):
         if "This link is refused" not in said or says not in said or page.evaluate("designer.board()") != kept:
             web.fail("designer: the link %s...: %r" % (fragment[:20], said))
     print("designer: malformed and oversized links are refused, each with its reason")
+    said = web.console_problems(page, since)
+    if said:
+        web.fail("designer: the console while drawing, proving and opening links: %s" % said[:5])
+    else:
+        print("designer: not one warning or error in the console while drawing, proving and opening links")
     with open(os.path.join(shots, "designer-refused.png"), "wb") as f:
         f.write(page.screenshot_png())
 
