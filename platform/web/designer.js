@@ -90,6 +90,9 @@
   var proving = '';
   var cancelled = 0;                    // proofs ended by a newer board
 
+  builder.progress = function (nodes) {
+    say('Proving every par of the set\u2026 ' + nodes.toLocaleString('en') + ' search nodes so far');
+  };
   prover.progress = function (nodes) {
     proofLine.textContent = 'Proving\u2026 ' + nodes.toLocaleString('en') + ' search nodes so far';
   };
