@@ -511,9 +511,10 @@
   $('title').addEventListener('input', keepBoard);
   showSet();
   changed();
-  // The designer is kept offline with the game (sw.js lists its files).
+  // The designer is kept offline with the game (the build lists its files for
+  // sw.js); registered a moment after the page is up, as the game's page does.
   if ('serviceWorker' in navigator && window.isSecureContext)
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+    setTimeout(function () { navigator.serviceWorker.register('sw.js').catch(function () {}); }, 1000);
 
   // For the tests: the page's own state.
   window.designer = { board: function () { return line(); }, proof: function () { return proof; }, set: function () { return set; },

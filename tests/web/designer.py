@@ -340,6 +340,7 @@ def designer_tests(web, build, page, server, work, shots):
         time.sleep(0.5)
         if server.requests() == asked:
             break
+    logged = len(server.log)
     page.call("Network.enable")
     page.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
     try:
@@ -347,7 +348,7 @@ def designer_tests(web, build, page, server, work, shots):
         page.navigate(url + "#b=" + second)
         p = proved(page, second)
         if not p["ok"] or p["par"] != record(shipped, 2)[2] or server.requests() != asked:
-            web.fail("designer: offline it proved %s, asking the server for %s" % (p, server.paths[asked:]))
+            web.fail("designer: offline it proved %s, asking the server for %s" % (p, [f for f, _ in server.log[logged:]]))
         else:
             print("designer: offline after one visit, the page proves from the site's cache")
     finally:
