@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "child_report.h"
+#include "play/puzzle_record.h"
 #include "gfx/assets.h"
 #include "shell/desktop_window.h"
 #include "app/launcher.h"
@@ -98,6 +100,8 @@ TEST(LaunchOptions, SetTheWindowOrRefuseWithAReason)
         {{"--fulscreen"}, 2, 0, false, "unknown option --fulscreen (see delvaron --help)"},
         {{"puzzles.dat"}, 2, 0, false, "'puzzles.dat' is not an option: the game takes options only"},
         {{"--window", "extra"}, 2, 0, false, "'extra' is not an option"},
+        {{"--set"}, 2, 0, false, "--set needs a puzzles.dat after it"},
+        {{"--set="}, 2, 0, false, "--set needs a puzzles.dat after it"},
     };
     for (const Options& c : cases) {
         std::string message;
@@ -121,10 +125,39 @@ TEST(LaunchOptions, HelpNamesEveryOptionAndTheKeys)
     std::string message;
     EXPECT_EQ(readOptions({"--help"}, message), 0);
     const std::string help = printed;
-    for (const char* word : {"--scale N", "--scale=N", "--fullscreen", "--window", "--version", "--help", "Escape",
+    for (const char* word : {"--scale N", "--scale=N", "--fullscreen", "--window", "--set FILE", "--version", "--help", "Escape",
                              "F11", "Leaving the game: X or Q at any time, Y on the loading screen or in the\npuzzle menu"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     EXPECT_EQ(help.find("Backspace"), std::string::npos) << "Backspace is no key of the game's";
+}
+
+TEST(LaunchOptions, SetNamesTheFilePlayedAsAnAbsolutePathAndOnlyAWholePuzzleFileIsTaken)
+{
+    std::string message;
+    EXPECT_EQ(readOptions({"--set", "mine.dat"}, message), -1);
+    char here[PATH_MAX];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    EXPECT_EQ(launchSetFile, std::string(here) + "/mine.dat");
+    EXPECT_EQ(readOptions({"--set=/sets/a.dat", "--window"}, message), -1);
+    EXPECT_EQ(launchSetFile, "/sets/a.dat");
+    launchSetFile.clear();
+
+    const std::string folder = testing::TempDir() + "/delvaron-set-file";
+    mkdir(folder.c_str(), 0700);
+    const std::string whole = folder + "/whole.dat";
+    const std::string notes = folder + "/notes.txt";
+    {
+        std::ofstream(whole, std::ios::binary) << std::string(puzzleFileSize, '\0');
+        std::ofstream(notes) << "my notes\n";
+    }
+    EXPECT_EQ(setFileProblem(whole), "");
+    EXPECT_NE(setFileProblem(notes).find("not a puzzles.dat of 216800 bytes"), std::string::npos);
+    EXPECT_NE(setFileProblem(folder).find("not a puzzles.dat"), std::string::npos);
+    EXPECT_NE(setFileProblem(folder + "/missing.dat").find("No such file"), std::string::npos);
+    std::ifstream kept(notes);
+    std::string line;
+    std::getline(kept, line);
+    EXPECT_EQ(line, "my notes");
 }
 
 TEST(LaunchOptions, VersionSaysTheGamesNameAndVersion)
