@@ -120,7 +120,7 @@ TEST(PuzzletoolProve, ThatCannotWriteItsOutputSaysSoAndFails)
     std::ifstream in(err);
     std::stringstream said;
     said << in.rdbuf();
-    EXPECT_EQ(said.str(), "puzzletool: cannot write the output\n");
+    EXPECT_EQ(said.str(), "puzzletool: cannot write to standard output: No space left on device\n");
 }
 
 std::vector<PuzzleRecord> shippedSet()

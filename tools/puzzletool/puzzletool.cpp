@@ -375,16 +375,6 @@ int commandGenerate(int argc, char** argv)
 }
 
 
-// Standard output, flushed: false, with one line on standard error, when it
-// could not all be written (a full disk, a closed pipe).
-bool outputWritten()
-{
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
-        return true;
-    std::fprintf(stderr, "puzzletool: cannot write the output\n");
-    return false;
-}
-
 int commandProve(const char* line)
 {
     PuzzleRecord record;
@@ -404,7 +394,7 @@ int commandProve(const char* line)
     std::printf("ideas %s\n", ideaList(f.ideas).c_str());
     std::printf("difficulty %.1f\n", f.difficulty);
     std::printf("%s", formatPathOnBoard(record, f.path).c_str());
-    return outputWritten() ? 0 : 1;
+    return 0; // main checks that standard output was written
 }
 
 int commandSet(int argc, char** argv)
