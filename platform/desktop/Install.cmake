@@ -6,7 +6,7 @@
 # /usr/games with /usr/share/games/delvaron:
 #   -DCMAKE_INSTALL_BINDIR=games -DDELVARON_INSTALL_DATADIR=share/games/delvaron
 include(GNUInstallDirs)
-set(DELVARON_APP_ID org.delvaron.Delvaron)
+set(DELVARON_APP_ID org.delvaron.delvaron)
 set(DELVARON_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/delvaron CACHE STRING
   "Where the game's images and sounds are installed, under the prefix or absolute")
 set(DELVARON_SHARE ${DELVARON_INSTALL_DATADIR})

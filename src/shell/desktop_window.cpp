@@ -119,7 +119,8 @@ void prepareDesktopSettings()
     // The window's class, which the desktop entry's StartupWMClass names, so
     // that a dock ties the window to its launcher whatever the command is called.
     setDefault("SDL_VIDEO_X11_WMCLASS", "delvaron");
-    setDefault("SDL_VIDEO_WAYLAND_WMCLASS", "delvaron");
+    // Wayland ties a window to its desktop entry by the entry's id.
+    setDefault("SDL_VIDEO_WAYLAND_WMCLASS", "org.delvaron.delvaron");
 }
 
 void chooseWindowScale()
