@@ -22,19 +22,19 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
 # Without a tool the test cannot be run: skipped (ctest's SKIP_RETURN_CODE), saying why.
-for tool in desktop-file-validate appstreamcli Xvfb xdotool import convert man; do
+for tool in desktop-file-validate appstreamcli Xvfb xdotool xprop import convert man; do
     command -v "$tool" >/dev/null || { echo "install test: skipped, $tool is missing (sh tools/deps.sh installs it)"; exit 77; }
 done
 
 # The layout this tree was configured with (a distribution's /usr/games as much
-# as bin/), under a prefix of the test's own.
+# as bin/), in a scratch DESTDIR.
 cached() { sed -n "s|^$1:[A-Z]*=||p" "$build/CMakeCache.txt"; }
 bindir=$(cached CMAKE_INSTALL_BINDIR)
 sharedir=$(cached DELVARON_INSTALL_DATADIR)
 case $bindir in /*) fail "an absolute CMAKE_INSTALL_BINDIR ($bindir) is not tested here" ;; esac
 case $sharedir in /*) fail "an absolute DELVARON_INSTALL_DATADIR ($sharedir) is not tested here" ;; esac
 dest=$work/dest
-prefix=/usr/local
+prefix=$(cached CMAKE_INSTALL_PREFIX)
 root=$dest$prefix
 mkdir -p "$root/share/man"
 before=$(cd "$dest" && find . | sort)
@@ -58,6 +58,9 @@ for size in 16 24 32 48 64 128 256; do
 done
 [ ! -e "$root/$sharedir/puzzles.dat" ] || fail "no puzzles.dat belongs in the share folder"
 desktop-file-validate "$root/share/applications/$app.desktop" || fail "desktop-file-validate"
+exec=$(sed -n 's/^Exec=//p' "$root/share/applications/$app.desktop")
+[ "$exec" = "$([ "$bindir" = bin ] && echo delvaron || echo "$prefix/$bindir/delvaron")" ] ||
+    fail "the desktop entry starts '$exec' for the game in $prefix/$bindir"
 appstreamcli validate --no-net "$root/share/metainfo/$app.metainfo.xml" >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log"; fail "appstreamcli validate"; }
 grep -q "<project_license>MIT</project_license>" "$root/share/metainfo/$app.metainfo.xml" || fail "the metainfo does not say MIT"
@@ -66,7 +69,7 @@ grep -q "<release version=\"${version#DELVARON }\"" "$root/share/metainfo/$app.m
     fail "the metainfo has no release entry for $version"
 MANWIDTH=80 man --warnings -l "$root/share/man/man6/delvaron.6" >"$work/man.txt" 2>"$work/man.err" || fail "the man page does not render"
 [ ! -s "$work/man.err" ] || { cat "$work/man.err"; fail "the man page renders with warnings"; }
-for word in --scale --fullscreen --window --version --help Escape F11 puzzles.dat XDG_DATA_HOME; do
+for word in "$prefix/$sharedir/" "$prefix/$bindir/delvaron" --scale --fullscreen --window --version --help Escape F11 puzzles.dat XDG_DATA_HOME; do
     grep -q -e "$word" "$work/man.txt" || fail "the man page does not mention $word"
 done
 
@@ -91,6 +94,9 @@ xdotool windowfocus --sync "$window"
 class=$(sed -n 's/^StartupWMClass=//p' "$root/share/applications/$app.desktop")
 [ -n "$class" ] && xdotool search --class "^$class\$" | grep -qx "$window" ||
     fail "the window's class is not the desktop entry's StartupWMClass '$class'"
+# The window's icon, for window managers and task bars: artgen's 64x64 one.
+icon=$(xprop -id "$window" -f _NET_WM_ICON 32c ' = $0, $1' _NET_WM_ICON)
+case $icon in *" = 64, 64") ;; *) fail "the window has no 64x64 icon: $icon" ;; esac
 size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
 # 1280x1024 leaves room for 3x: 960x720.
 [ "$(size)" = 960x720 ] || fail "the window opened at $(size), not 960x720"

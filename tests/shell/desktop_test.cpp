@@ -122,7 +122,7 @@ TEST(LaunchOptions, HelpNamesEveryOptionAndTheKeys)
     EXPECT_EQ(readOptions({"--help"}, message), 0);
     const std::string help = printed;
     for (const char* word : {"--scale N", "--scale=N", "--fullscreen", "--window", "--version", "--help", "Escape",
-                             "F11", "Leaving the game: X or Q at any time, Y on the loading screen or in the\npuzzle menu"})
+                             "F11", "Leaving the game: X or Q on every screen after the loading screen"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     EXPECT_EQ(help.find("Backspace"), std::string::npos) << "Backspace is no key of the game's";
 }
