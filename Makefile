@@ -88,6 +88,8 @@ test: check
 		$(MAKE) --no-print-directory test-console-oabi; \
 	else echo "test-console and test-console-oabi skipped: the console toolchain is not built in $(CONSOLE_CACHE) (make console builds it once, 10 to 25 minutes)"; fi
 	@$(MAKE) --no-print-directory test-asan
+	@if [ "$$(id -u)" -eq 0 ]; then $(MAKE) --no-print-directory test-deb; \
+	else echo "test-deb skipped: it enters its Debian root with chroot, as root (sudo make test-deb)"; fi
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDELVARON_SANITIZE=ON $(OURS) >/dev/null

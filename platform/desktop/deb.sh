@@ -76,7 +76,9 @@ unshare --mount --net --fork sh -eu -c '
 ' sh "$root" "$at" "$changes" >"$out/lintian.txt" 2>&1 || status=$?
 rm -f "$out"/delvaron*_"$version"*
 find "$build" -maxdepth 1 -type f -name "delvaron*_$version*" -exec cp {} "$out/" \;
-if [ "$status" -ne 0 ] || grep -q '^[EWIPX]: ' "$out/lintian.txt"; then
+tags=$(grep -c '^[EWIPXO]: ' "$out/lintian.txt" || true)
+sed -i "1i # lintian -EvIL +pedantic on $changes, its .dsc and .deb: $tags tags shown" "$out/lintian.txt"
+if [ "$status" -ne 0 ] || [ "$tags" -ne 0 ]; then
     cat "$out/lintian.txt"
     echo "make deb: lintian is not clean (above, and in $out/lintian.txt)" >&2
     exit 1

@@ -34,6 +34,19 @@ for f in usr/games/delvaron usr/share/games/delvaron/splash.png usr/share/man/ma
 done
 ! grep -q '^\./usr/bin\|^\./usr/local\|^\./usr/share/delvaron' "$out/contents" || fail "files outside Debian's games layout"
 
+# Built with the distribution's hardening: PIE, RELRO with BIND_NOW, the stack
+# protector and fortified calls; no RPATH.
+rm -rf "$out/unpacked"
+dpkg-deb -x "$out/first/$deb" "$out/unpacked"
+game=$out/unpacked/usr/games/delvaron
+readelf -h "$game" | grep -q 'Type:.*DYN' || fail "the game is not a position-independent executable"
+readelf -lW "$game" | grep -q GNU_RELRO || fail "the game has no RELRO segment"
+readelf -dW "$game" | grep -q 'FLAGS.*BIND_NOW\|FLAGS_1.*NOW' || fail "the game is not linked with BIND_NOW"
+! readelf -dW "$game" | grep -q 'RPATH\|RUNPATH' || fail "the game has an RPATH"
+readelf -sW --dyn-syms "$game" | grep -q '__stack_chk_fail' || fail "the game has no stack protector"
+readelf -sW --dyn-syms "$game" | grep -q '__[a-z]*_chk@' || fail "the game has no fortified calls"
+rm -rf "$out/unpacked"
+
 # Installed and played: dpkg in the root, then the game as nobody on Xvfb.
 before=$(chroot "$root" dpkg-query -W -f '${Package}\n' | sort)
 cp "$out/first/$deb" "$root/tmp-delvaron.deb"
