@@ -23,6 +23,12 @@ all) PKGS="$GAME $REST" ;;
 console) PKGS=$CONSOLE ;;
 *) echo "usage: sh tools/deps.sh [game|console]" >&2; exit 2 ;;
 esac
+# Not a Debian system: the packages are the user's to install; the build says
+# what it cannot find.
+if ! command -v dpkg-query >/dev/null; then
+  echo "no dpkg-query: not installing packages; the build needs (as Debian names them):" $PKGS
+  exit 0
+fi
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
