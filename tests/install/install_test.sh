@@ -171,7 +171,9 @@ gpid=$!
 window=$(timeout 20 xdotool search --sync --name '^DELVARON$' | head -1) || fail "no game window at --scale=16"
 xdotool windowfocus --sync "$window"
 [ "$(size)" = 1280x960 ] || fail "at --scale=16 the window opened at $(size), not 1280x960"
-[ "$(cat "$work/err")" = "delvaron: --scale 16 does not fit the desktop's 1280x1024: using 4" ] ||
+# The game's own lines (the graphics stack beneath may add its own, as Mesa does
+# for a home whose cache it cannot make).
+[ "$(grep '^delvaron' "$work/err")" = "delvaron: --scale 16 does not fit the desktop's 1280x1024: using 4" ] ||
     fail "at --scale=16 the game said: $(cat "$work/err")"
 # Y leaves the loading screen, once it has loaded, and then the game.
 n=0
