@@ -77,7 +77,8 @@ unshare --mount --net --fork sh -eu -c '
 rm -f "$out"/delvaron*_"$version"*
 find "$build" -maxdepth 1 -type f -name "delvaron*_$version*" -exec cp {} "$out/" \;
 tags=$(grep -c '^[EWIPXO]: ' "$out/lintian.txt" || true)
-sed -i "1i # lintian -EvIL +pedantic on $changes, its .dsc and .deb: $tags tags shown" "$out/lintian.txt"
+{ echo "# lintian -EvIL +pedantic on $changes, its .dsc and .deb: $tags tags shown"; cat "$out/lintian.txt"; } >"$out/lintian.new"
+mv "$out/lintian.new" "$out/lintian.txt"
 if [ "$status" -ne 0 ] || [ "$tags" -ne 0 ]; then
     cat "$out/lintian.txt"
     echo "make deb: lintian is not clean (above, and in $out/lintian.txt)" >&2
