@@ -36,10 +36,11 @@ static const char usage[] =
     "  --help        show this and leave\n"
     "\n"
     "keys: arrows move; Space plays, draws a path and confirms (B); Y takes the\n"
-    "path back; Escape or Return pauses, and leaves the loading screen (START);\n"
-    "F11 or Alt+Return switches full screen.\n"
-    "Leaving the game: X or Q at any time, Y on the loading screen or in the\n"
-    "puzzle menu, or closing the window. Progress is saved after every solve.\n"
+    "path back; Escape or Return pauses (START); F11 or Alt+Return switches full\n"
+    "screen. Once loaded, the loading screen ends with Space, Y, Escape or Return.\n"
+    "Leaving the game: X or Q on every screen after the loading screen (while\n"
+    "tiles turn or rows sweep, if held until they end), Y in the puzzle menu, or\n"
+    "closing the window. Progress is saved after every solve.\n"
     "Run from its own folder, beside a data/ folder, the game keeps puzzles.dat\n"
     "there; installed, in $XDG_DATA_HOME/delvaron (~/.local/share/delvaron).\n";
 
