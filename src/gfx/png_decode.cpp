@@ -72,21 +72,6 @@ bool unfilter(unsigned char* row, const unsigned char* previous, size_t length, 
     }
 }
 
-// A palette row to 5-6-5, four pixels to a store where the row allows.
-void packRow(const unsigned char* from, Uint16* to, uint32_t width, const Uint16* colours)
-{
-    uint32_t x = 0;
-    if (SDL_BYTEORDER == SDL_LIL_ENDIAN && (reinterpret_cast<uintptr_t>(to) & 7) == 0) {
-        for (; x + 4 <= width; x += 4) {
-            const uint64_t four = static_cast<uint64_t>(colours[from[x]]) | static_cast<uint64_t>(colours[from[x + 1]]) << 16
-                | static_cast<uint64_t>(colours[from[x + 2]]) << 32 | static_cast<uint64_t>(colours[from[x + 3]]) << 48;
-            std::memcpy(to + x, &four, sizeof four);
-        }
-    }
-    for (; x < width; ++x)
-        to[x] = colours[from[x]];
-}
-
 // Inflates the IDAT data into exactly `size` bytes, in one call: then zlib
 // keeps no window of its own (a copy of all it writes). The stream's own
 // checksum is left unread: every chunk's CRC has been checked already, and
@@ -120,137 +105,318 @@ bool inflateImage(const std::vector<std::pair<const unsigned char*, uint32_t>>& 
     return whole;
 }
 
-} // namespace
+// What the header says, once it is known to be a picture of ours.
+struct PngHeader {
+    uint32_t width = 0, height = 0;
+    int type = 0; // 2: RGB, 3: palette
+    int bpp() const { return type == 3 ? 1 : 3; }
+    size_t rowBytes() const { return static_cast<size_t>(width) * bpp(); }
+    size_t rawSize() const { return (rowBytes() + 1) * height; } // each row after its filter byte
+};
 
-PngDecode decodePng565(const unsigned char* bytes, size_t size, const SDL_PixelFormat* format, DecodedPicture& out,
-                       std::string& why)
+PngDecode readHeader(const unsigned char* bytes, size_t size, const SDL_PixelFormat* format, PngHeader& header,
+                     std::string& why)
 {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!is565(format) || size < 33 || std::memcmp(bytes, signature, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
         return PngDecode::NotOurKind;
     const unsigned char* ihdr = bytes + 16;
-    const uint32_t width = bigEndian32(ihdr), height = bigEndian32(ihdr + 4);
-    const int depth = ihdr[8], type = ihdr[9];
-    if (depth != 8 || (type != 2 && type != 3) || ihdr[10] != 0 || ihdr[11] != 0 || ihdr[12] != 0)
+    header.width = bigEndian32(ihdr);
+    header.height = bigEndian32(ihdr + 4);
+    header.type = ihdr[9];
+    if (ihdr[8] != 8 || (header.type != 2 && header.type != 3) || ihdr[10] != 0 || ihdr[11] != 0 || ihdr[12] != 0)
         return PngDecode::NotOurKind;
     // The caller has held the size to the catalogue's: these products are small.
-    if (width == 0 || height == 0 || width > 4096 || height > 4096) {
+    if (header.width == 0 || header.height == 0 || header.width > 4096 || header.height > 4096) {
         why = "a picture of no size";
         return PngDecode::Damaged;
     }
+    return PngDecode::Decoded;
+}
 
+struct PngChunks {
     Uint16 colours[256] = {};
     int paletteSize = 0;
     int keysFlags = -1;
     // The IDAT chunks' data, in order: one deflate stream.
     std::vector<std::pair<const unsigned char*, uint32_t>> packed;
+};
+
+// Every chunk up to IEND, each checked against its CRC.
+bool readChunks(const unsigned char* bytes, size_t size, PngChunks& chunks, std::string& why)
+{
     size_t at = 8;
-    bool ended = false;
-    while (!ended) {
+    for (;;) {
         if (size - at < 12) {
             why = "the file ends inside a chunk";
-            return PngDecode::Damaged;
+            return false;
         }
         const uint32_t length = bigEndian32(bytes + at);
         const unsigned char* name = bytes + at + 4;
         const unsigned char* data = name + 4;
         if (length > size - at - 12) {
             why = "a chunk runs past the end of the file";
-            return PngDecode::Damaged;
+            return false;
         }
         if (crc32(crc32(0, name, 4), data, length) != bigEndian32(data + length)) {
             why = "a chunk's checksum is wrong";
-            return PngDecode::Damaged;
+            return false;
         }
         if (std::memcmp(name, "PLTE", 4) == 0) {
             if (length % 3 != 0 || length > 768 || length == 0) {
                 why = "a damaged palette";
-                return PngDecode::Damaged;
+                return false;
             }
-            paletteSize = static_cast<int>(length / 3);
-            for (int i = 0; i < paletteSize; ++i)
-                colours[i] = pack565(data[3 * i], data[3 * i + 1], data[3 * i + 2]);
+            chunks.paletteSize = static_cast<int>(length / 3);
+            for (int i = 0; i < chunks.paletteSize; ++i)
+                chunks.colours[i] = pack565(data[3 * i], data[3 * i + 1], data[3 * i + 2]);
         } else if (std::memcmp(name, pictureKeysChunk, 4) == 0 && length == 1) {
-            keysFlags = data[0];
+            chunks.keysFlags = data[0];
         } else if (std::memcmp(name, "IDAT", 4) == 0) {
-            packed.emplace_back(data, length);
+            chunks.packed.emplace_back(data, length);
         } else if (std::memcmp(name, "IEND", 4) == 0) {
-            ended = true;
+            return true;
         }
         at += 12 + length;
     }
-    if (type == 3 && paletteSize == 0) {
+}
+
+// Undoes every row's filter in place and zeroes its filter byte, so that
+// afterwards the whole buffer holds nothing but pixel bytes and zeros.
+bool unfilterRows(unsigned char* raw, const PngHeader& header)
+{
+    const size_t rowBytes = header.rowBytes();
+    const unsigned char* previous = nullptr;
+    for (uint32_t y = 0; y < header.height; ++y) {
+        unsigned char* row = raw + y * (rowBytes + 1);
+        if (row[0] != 0 && !unfilter(row + 1, previous, rowBytes, header.bpp(), row[0]))
+            return false;
+        row[0] = 0;
+        previous = row + 1;
+    }
+    return true;
+}
+
+// Four bytes at a time from a word-aligned buffer (new[]'s): SWAR needs no vector unit.
+using Word = uint32_t __attribute__((may_alias));
+
+// Whether every byte is below the palette's size, four bytes a step: with the
+// top bit of each byte set aside, adding 128 - n (or 256 - n) carries into it
+// exactly for the bytes at or above n, and never into the next byte.
+__attribute__((noinline)) uint32_t carriesOf(const unsigned char* __restrict bytes, size_t count, uint32_t k, bool small)
+{
+    uint32_t out = 0;
+    if (small) {
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t w;
+            std::memcpy(&w, bytes + 4 * i, 4);
+            out |= ((w & 0x7F7F7F7Fu) + k) | w;
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t w;
+            std::memcpy(&w, bytes + 4 * i, 4);
+            out |= ((w & 0x7F7F7F7Fu) + k) & w;
+        }
+    }
+    return out;
+}
+
+bool indicesInPalette(const unsigned char* raw, size_t size, int paletteSize)
+{
+    if (paletteSize >= 256)
+        return true;
+    const bool small = paletteSize <= 128;
+    const uint32_t k = ((small ? 128u : 256u) - static_cast<uint32_t>(paletteSize)) * 0x01010101u;
+    const size_t count = size / 4;
+    uint32_t out = carriesOf(static_cast<const unsigned char*>(__builtin_assume_aligned(raw, 4)), count, k, small);
+    for (size_t i = count * 4; i < size; ++i)
+        out |= raw[i] >= paletteSize ? 0x80u : 0u;
+    return (out & 0x80808080u) == 0;
+}
+
+// Two pixels side by side as one 32-bit word in memory.
+uint32_t pixelPair(uint32_t left, uint32_t right)
+{
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN ? left | right << 16 : left << 16 | right;
+}
+
+// One row by pairs: both pixels' bytes index the table of colour pairs. The
+// loops stand alone, so that nothing of the decoder around them is kept in
+// registers (or reloaded) while they run.
+__attribute__((noinline)) void packRowByPairs(const unsigned char* __restrict from, Word* __restrict two,
+                                              uint32_t count, const uint32_t* __restrict pairs)
+{
+#pragma GCC unroll 8
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t index;
+        if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+            uint16_t both;
+            std::memcpy(&both, from + 2 * i, 2);
+            index = both;
+        } else {
+            index = from[2 * i] | static_cast<uint32_t>(from[2 * i + 1]) << 8;
+        }
+        two[i] = pairs[index];
+    }
+}
+
+__attribute__((noinline)) void packRowByPixels(const unsigned char* __restrict from, Word* __restrict two,
+                                               uint32_t count, const uint32_t* __restrict colours)
+{
+#pragma GCC unroll 2
+    for (uint32_t i = 0; i < count; ++i)
+        two[i] = pixelPair(colours[from[2 * i]], colours[from[2 * i + 1]]);
+}
+
+// Palette rows to 5-6-5, two pixels a store. A large picture of few colours
+// (a backdrop: 76,800 pixels, 21 colours) looks both pixels up at once in a
+// table of every pair of its colours, indexed by the two bytes; otherwise each
+// is looked up alone. The rows start on a word (the pitch is a multiple of 4).
+void packPaletteRows(const unsigned char* raw, const PngHeader& header, const PngChunks& chunks, Uint16* pixels,
+                     size_t pitch)
+{
+    const uint32_t width = header.width;
+    const int n = chunks.paletteSize;
+    const bool byPairs = static_cast<uint64_t>(width) * header.height > 2ull * n * n && width >= 2;
+    std::unique_ptr<uint32_t[]> table(new uint32_t[byPairs ? 256 * n : 256]); // only entries of palette bytes are read
+    if (byPairs) {
+        for (int right = 0; right < n; ++right)
+            for (int left = 0; left < n; ++left)
+                table[left | right << 8] = pixelPair(chunks.colours[left], chunks.colours[right]);
+    } else {
+        for (int i = 0; i < n; ++i)
+            table[i] = chunks.colours[i];
+    }
+    for (uint32_t y = 0; y < header.height; ++y) {
+        const unsigned char* from = raw + y * (width + 1) + 1;
+        Uint16* to = reinterpret_cast<Uint16*>(reinterpret_cast<Uint8*>(pixels) + y * pitch);
+        if (byPairs)
+            packRowByPairs(from, reinterpret_cast<Word*>(to), width / 2, table.get());
+        else
+            packRowByPixels(from, reinterpret_cast<Word*>(to), width / 2, table.get());
+        if (width % 2) {
+            // The last pixel alone: as the left of a pair with colour 0, or by itself.
+            const uint32_t last = from[width - 1];
+            to[width - 1] = static_cast<Uint16>(
+                byPairs ? (SDL_BYTEORDER == SDL_LIL_ENDIAN ? table[last] : table[last] >> 16) : table[last]);
+        }
+    }
+}
+
+// Each channel's share of a 5-6-5 pixel, by its byte.
+struct RgbShares {
+    Uint16 red[256], green[256], blue[256];
+    RgbShares()
+    {
+        for (unsigned v = 0; v < 256; ++v) {
+            red[v] = static_cast<Uint16>((v & 0xF8u) << 8);
+            green[v] = static_cast<Uint16>((v & 0xFCu) << 3);
+            blue[v] = static_cast<Uint16>(v >> 3);
+        }
+    }
+};
+
+// One RGB row, two pixels a store; whether a pixel is 0 (the key).
+__attribute__((noinline)) bool packRgbRow(const unsigned char* __restrict from, Word* __restrict two, uint32_t width,
+                                          const RgbShares& shares)
+{
+    uint32_t keyed = 0;
+    for (uint32_t i = 0; i < width / 2; ++i, from += 6) {
+        const uint32_t left = shares.red[from[0]] | shares.green[from[1]] | shares.blue[from[2]];
+        const uint32_t right = shares.red[from[3]] | shares.green[from[4]] | shares.blue[from[5]];
+        two[i] = pixelPair(left, right);
+        keyed |= (left - 1) | (right - 1); // the top bit is set once a pixel is 0
+    }
+    if (width % 2) {
+        const uint32_t last = shares.red[from[0]] | shares.green[from[1]] | shares.blue[from[2]];
+        reinterpret_cast<Uint16*>(two)[width - 1] = static_cast<Uint16>(last);
+        keyed |= last - 1;
+    }
+    return keyed >> 31;
+}
+
+// RGB rows to 5-6-5; the number of rows with key (black) pixels.
+unsigned packRgbRows(const unsigned char* raw, const PngHeader& header, Uint16* pixels, size_t pitch)
+{
+    static const RgbShares shares;
+    unsigned keyRows = 0;
+    for (uint32_t y = 0; y < header.height; ++y)
+        keyRows += packRgbRow(raw + y * (header.rowBytes() + 1) + 1,
+                              reinterpret_cast<Word*>(reinterpret_cast<Uint8*>(pixels) + y * pitch), header.width,
+                              shares);
+    return keyRows;
+}
+
+} // namespace
+
+void freeDecodedPicture(DecodedPicture& picture)
+{
+    SDL_FreeSurface(picture.surface);
+    delete[] picture.pixels;
+    picture.surface = nullptr;
+    picture.pixels = nullptr;
+}
+
+PngDecode decodePng565(const unsigned char* bytes, size_t size, const SDL_PixelFormat* format, DecodedPicture& out,
+                       std::string& why)
+{
+    PngHeader header;
+    const PngDecode kind = readHeader(bytes, size, format, header, why);
+    if (kind != PngDecode::Decoded)
+        return kind;
+    PngChunks chunks;
+    if (!readChunks(bytes, size, chunks, why))
+        return PngDecode::Damaged;
+    if (header.type == 3 && chunks.paletteSize == 0) {
         why = "a palette picture without its palette";
         return PngDecode::Damaged;
     }
 
-    const int bpp = type == 3 ? 1 : 3;
-    const size_t rowBytes = static_cast<size_t>(width) * bpp;
-    const size_t rawSize = (rowBytes + 1) * height;
+    const size_t rawSize = header.rawSize();
     std::unique_ptr<unsigned char[]> raw(new unsigned char[rawSize]); // every byte is written before it is read
-    if (!inflateImage(packed, raw.get(), rawSize)) {
+    if (!inflateImage(chunks.packed, raw.get(), rawSize)) {
         why = "its image data does not inflate to its size";
         return PngDecode::Damaged;
     }
-
-    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_HWSURFACE, static_cast<int>(width), static_cast<int>(height), 16,
-                                                format->Rmask, format->Gmask, format->Bmask, 0);
-    if (!surface) {
-        why = SDL_GetError();
-        return PngDecode::Damaged;
-    }
-    SDL_LockSurface(surface);
-    unsigned keyPixels = 0;
-    const unsigned char* previous = nullptr;
-    bool rowsGood = true;
-    for (uint32_t y = 0; y < height && rowsGood; ++y) {
-        unsigned char* row = raw.get() + y * (rowBytes + 1);
-        rowsGood = unfilter(row + 1, previous, rowBytes, bpp, row[0]);
-        previous = row + 1;
-        Uint16* to = reinterpret_cast<Uint16*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-        const unsigned char* from = row + 1;
-        if (type == 3) {
-            // Two loops: the first (the range check) the compiler does many bytes at a time.
-            unsigned char highest = 0;
-            for (uint32_t x = 0; x < width; ++x)
-                highest = from[x] > highest ? from[x] : highest;
-            rowsGood = rowsGood && highest < paletteSize;
-            packRow(from, to, width, colours);
-        } else {
-            unsigned keyed = 0;
-            for (uint32_t x = 0; x < width; ++x, from += 3) {
-                const unsigned v = (from[0] & 0xF8u) << 8 | (from[1] & 0xFCu) << 3 | from[2] >> 3;
-                to[x] = static_cast<Uint16>(v);
-                keyed |= v - 1; // its top bit is set once a pixel is 0 (the key)
-            }
-            keyPixels += keyed >> 31;
-        }
-    }
-    SDL_UnlockSurface(surface);
-    if (!rowsGood) {
-        SDL_FreeSurface(surface);
+    if (!unfilterRows(raw.get(), header)
+        || (header.type == 3 && !indicesInPalette(raw.get(), rawSize, chunks.paletteSize))) {
         why = "damaged image data (an unknown row filter or a colour outside the palette)";
         return PngDecode::Damaged;
     }
 
-    // A palette names every colour the picture uses (artgen writes no others):
-    // whether one of them is the key is known from the palette alone.
+    // The pixels go into a buffer of ours, every one written: SDL would zero
+    // a surface of its own first. The pitch is the one SDL gives (a multiple of 4).
+    const size_t pitch = (static_cast<size_t>(header.width) * 2 + 3) & ~static_cast<size_t>(3);
+    std::unique_ptr<Uint16[]> pixels(new Uint16[pitch / 2 * header.height]);
     bool keyColour = false;
-    if (type == 3) {
-        for (int i = 0; i < paletteSize; ++i)
-            keyColour = keyColour || colours[i] == 0;
+    if (header.type == 3) {
+        packPaletteRows(raw.get(), header, chunks, pixels.get(), pitch);
+        // A palette names every colour the picture uses (artgen writes no others):
+        // whether one of them is the key is known from the palette alone.
+        for (int i = 0; i < chunks.paletteSize; ++i)
+            keyColour = keyColour || chunks.colours[i] == 0;
     } else {
-        keyColour = keyPixels != 0;
+        keyColour = packRgbRows(raw.get(), header, pixels.get(), pitch) != 0;
     }
+    const int keysFlags = chunks.keysFlags;
     if (keysFlags >= 0 && ((keysFlags & pictureHasKeyPixels) != 0) != keyColour) {
-        SDL_FreeSurface(surface);
         why = keyColour ? "its key flags say it has no transparent pixel, but it has"
                         : "its key flags say it has transparent pixels, but it has none";
         return PngDecode::Damaged;
     }
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(pixels.get(), static_cast<int>(header.width),
+                                                    static_cast<int>(header.height), 16, static_cast<int>(pitch),
+                                                    format->Rmask, format->Gmask, format->Bmask, 0);
+    if (!surface) {
+        why = SDL_GetError();
+        return PngDecode::Damaged;
+    }
     out.surface = surface;
+    out.pixels = pixels.release();
     // Without flags an unused palette entry could be the key: the pixels decide.
-    out.keysKnown = keysFlags >= 0 || type == 2 || !keyColour;
+    out.keysKnown = keysFlags >= 0 || header.type == 2 || !keyColour;
     out.keyed = keyColour;
     out.runLength = keysFlags >= 0 && (keysFlags & pictureRunLengthKeys) != 0;
     return PngDecode::Decoded;

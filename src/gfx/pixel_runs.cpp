@@ -1,0 +1,157 @@
+#include "gfx/pixel_runs.h"
+
+#include <algorithm>
+#include <cstring>
+
+static constexpr int runBlock = 16;
+
+void findPixelRuns(const SDL_Surface* image, Uint32 key, bool opaque, PixelRuns& out)
+{
+    out.opaque = opaque;
+    out.rowStart.assign(1, 0);
+    out.runs.clear();
+    out.blocks = 0;
+    out.blockStart.clear();
+    if (opaque)
+        return; // drawn by whole rows
+    const Uint16 k = static_cast<Uint16>(key);
+    const int w = image->w;
+    out.runs.reserve(static_cast<size_t>(image->h) * 4);
+    out.rowStart.reserve(static_cast<size_t>(image->h) + 1);
+    for (int y = 0; y < image->h; ++y) {
+        const Uint16* row = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(image->pixels) + y * image->pitch);
+        int x = 0;
+        while (x < w) {
+            // Two pixels a test where the row allows: most of a picture is long runs.
+            while (x + 2 <= w && row[x] == k && row[x + 1] == k)
+                x += 2;
+            while (x < w && row[x] == k)
+                ++x;
+            const int first = x;
+            while (x + 2 <= w && row[x] != k && row[x + 1] != k)
+                x += 2;
+            while (x < w && row[x] != k)
+                ++x;
+            if (x > first) {
+                out.runs.push_back(static_cast<uint16_t>(first));
+                out.runs.push_back(static_cast<uint16_t>(x - first));
+            }
+        }
+        out.rowStart.push_back(static_cast<uint32_t>(out.runs.size() / 2));
+    }
+    // Per row and block of columns, the first run that ends inside the block or after it.
+    out.blocks = static_cast<size_t>(image->w + runBlock - 1) / runBlock;
+    out.blockStart.assign(out.blocks * static_cast<size_t>(image->h), 0);
+    for (int y = 0; y < image->h; ++y) {
+        uint32_t r = out.rowStart[y];
+        for (size_t b = 0; b < out.blocks; ++b) {
+            while (r < out.rowStart[y + 1] && out.runs[2 * r] + out.runs[2 * r + 1] <= b * runBlock)
+                ++r;
+            out.blockStart[y * out.blocks + b] = r;
+        }
+    }
+}
+
+// A run of a glyph or a tile is a few pixels: moves of a fixed size, which
+// the compiler makes single loads and stores, beat a call or a loop.
+static inline void copyPixels(Uint16* to, const Uint16* from, int n)
+{
+    if (n > 64) {
+        std::memcpy(to, from, static_cast<size_t>(n) * 2);
+        return;
+    }
+    for (; n >= 8; n -= 8, to += 8, from += 8)
+        std::memcpy(to, from, 16);
+    if (n & 4) {
+        std::memcpy(to, from, 8);
+        to += 4;
+        from += 4;
+    }
+    if (n & 2) {
+        std::memcpy(to, from, 4);
+        to += 2;
+        from += 2;
+    }
+    if (n & 1)
+        *to = *from;
+}
+
+void blitRuns(const PixelRuns& runs, SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst,
+              const SDL_Rect* dstRect)
+{
+    int sx = 0, sy = 0, w = src->w, h = src->h;
+    int dx = dstRect ? dstRect->x : 0;
+    int dy = dstRect ? dstRect->y : 0;
+    if (srcRect) {
+        // Within the source: a part before its edge moves the target over.
+        sx = srcRect->x;
+        sy = srcRect->y;
+        w = srcRect->w;
+        h = srcRect->h;
+        if (sx < 0) {
+            w += sx;
+            dx -= sx;
+            sx = 0;
+        }
+        w = std::min(w, src->w - sx);
+        if (sy < 0) {
+            h += sy;
+            dy -= sy;
+            sy = 0;
+        }
+        h = std::min(h, src->h - sy);
+    }
+    // Within the target's clip rectangle.
+    const SDL_Rect& clip = dst->clip_rect;
+    if (clip.x - dx > 0) {
+        w -= clip.x - dx;
+        sx += clip.x - dx;
+        dx = clip.x;
+    }
+    w -= std::max(0, dx + w - clip.x - clip.w);
+    if (clip.y - dy > 0) {
+        h -= clip.y - dy;
+        sy += clip.y - dy;
+        dy = clip.y;
+    }
+    h -= std::max(0, dy + h - clip.y - clip.h);
+    if (w <= 0 || h <= 0)
+        return;
+
+    const bool lock = SDL_MUSTLOCK(dst);
+    if (lock && SDL_LockSurface(dst) < 0)
+        return;
+    const int end = sx + w;
+    if (runs.opaque) {
+        // Every pixel: the part's rows whole.
+        const Uint8* from = static_cast<const Uint8*>(src->pixels) + sy * src->pitch + sx * 2;
+        Uint8* to = static_cast<Uint8*>(dst->pixels) + dy * dst->pitch + dx * 2;
+        for (int y = 0; y < h; ++y, from += src->pitch, to += dst->pitch)
+            copyPixels(reinterpret_cast<Uint16*>(to), reinterpret_cast<const Uint16*>(from), w);
+        if (lock)
+            SDL_UnlockSurface(dst);
+        return;
+    }
+    const Uint8* from = static_cast<const Uint8*>(src->pixels) + sy * src->pitch;
+    Uint8* to = static_cast<Uint8*>(dst->pixels) + dy * dst->pitch + dx * 2;
+    for (int y = sy; y < sy + h; ++y, from += src->pitch, to += dst->pitch) {
+        const uint16_t* run = runs.runs.data() + 2 * runs.rowStart[y];
+        const uint16_t* last = runs.runs.data() + 2 * runs.rowStart[y + 1];
+        if (sx > 0) {
+            // A font strip's row holds many runs: start from those of the part's block of columns.
+            run = runs.runs.data() + 2 * runs.blockStart[static_cast<size_t>(y) * runs.blocks + sx / runBlock];
+            while (run < last && run[0] + run[1] <= sx)
+                run += 2;
+        }
+        const Uint16* s = reinterpret_cast<const Uint16*>(from);
+        Uint16* d = reinterpret_cast<Uint16*>(to);
+        for (; run < last && run[0] < end; run += 2) {
+            const int a = std::max<int>(run[0], sx);
+            const int b = std::min<int>(run[0] + run[1], end);
+            if (a < b)
+                copyPixels(d + (a - sx), s + a, b - a);
+        }
+    }
+    if (lock)
+        SDL_UnlockSurface(dst);
+}
