@@ -1,6 +1,7 @@
 #include "gfx/pixel_runs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 static constexpr int runBlock = 16;
@@ -52,8 +53,38 @@ void findPixelRuns(const SDL_Surface* image, Uint32 key, bool opaque, PixelRuns&
     }
 }
 
-// A run of a glyph or a tile is a few pixels: moves of a fixed size, which
-// the compiler makes single loads and stores, beat a call or a loop.
+// A run of a glyph or a tile is a few pixels: a call of memcpy costs more than
+// the copy, so short runs are moved by fixed sizes, which the compiler makes
+// single loads and stores.
+#if defined(__ARM_ARCH) && __ARM_ARCH < 6
+// Without unaligned access (ARMv4T, the console) a move on memory only known
+// to be halfword-aligned is a call: two pixels a word where source and target
+// fall alike on words (they do for a picture drawn at an even column), else
+// one at a time.
+static inline void copyPixels(Uint16* to, const Uint16* from, int n)
+{
+    if (n > 64) {
+        std::memcpy(to, from, static_cast<size_t>(n) * 2);
+        return;
+    }
+    if ((reinterpret_cast<uintptr_t>(to) ^ reinterpret_cast<uintptr_t>(from)) & 2) {
+        for (int i = 0; i < n; ++i)
+            to[i] = from[i];
+        return;
+    }
+    if (n > 0 && (reinterpret_cast<uintptr_t>(to) & 2)) {
+        *to++ = *from++;
+        --n;
+    }
+    using PixelPair = uint32_t __attribute__((may_alias));
+    PixelPair* t = reinterpret_cast<PixelPair*>(to);
+    const PixelPair* f = reinterpret_cast<const PixelPair*>(from);
+    for (int i = 0; i < n / 2; ++i)
+        t[i] = f[i];
+    if (n & 1)
+        to[n - 1] = from[n - 1];
+}
+#else
 static inline void copyPixels(Uint16* to, const Uint16* from, int n)
 {
     if (n > 64) {
@@ -75,6 +106,7 @@ static inline void copyPixels(Uint16* to, const Uint16* from, int n)
     if (n & 1)
         *to = *from;
 }
+#endif
 
 void blitRuns(const PixelRuns& runs, SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst,
               const SDL_Rect* dstRect)

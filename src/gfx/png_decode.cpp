@@ -197,42 +197,53 @@ bool unfilterRows(unsigned char* raw, const PngHeader& header)
     return true;
 }
 
-// Four bytes at a time from a word-aligned buffer (new[]'s): SWAR needs no vector unit.
+// Two pixels are written as one 32-bit store (the rows start on a word).
 using Word = uint32_t __attribute__((may_alias));
 
-// Whether every byte is below the palette's size, four bytes a step: with the
-// top bit of each byte set aside, adding 128 - n (or 256 - n) carries into it
-// exactly for the bytes at or above n, and never into the next byte.
-__attribute__((noinline)) uint32_t carriesOf(const unsigned char* __restrict bytes, size_t count, uint32_t k, bool small)
+// The machine's word: four bytes on the console, eight on a 64-bit desktop.
+using MachineWord = unsigned long;
+constexpr MachineWord everyByte(unsigned char b)
 {
-    uint32_t out = 0;
+    return ~MachineWord(0) / 255 * b;
+}
+
+__attribute__((noinline)) MachineWord carriesOf(const unsigned char* __restrict bytes, size_t count, MachineWord k,
+                                                bool small)
+{
+    MachineWord out = 0;
+    const MachineWord low = everyByte(0x7F);
     if (small) {
         for (size_t i = 0; i < count; ++i) {
-            uint32_t w;
-            std::memcpy(&w, bytes + 4 * i, 4);
-            out |= ((w & 0x7F7F7F7Fu) + k) | w;
+            MachineWord w;
+            std::memcpy(&w, bytes + sizeof w * i, sizeof w);
+            out |= ((w & low) + k) | w;
         }
     } else {
         for (size_t i = 0; i < count; ++i) {
-            uint32_t w;
-            std::memcpy(&w, bytes + 4 * i, 4);
-            out |= ((w & 0x7F7F7F7Fu) + k) & w;
+            MachineWord w;
+            std::memcpy(&w, bytes + sizeof w * i, sizeof w);
+            out |= ((w & low) + k) & w;
         }
     }
     return out;
 }
 
+// Whether every byte is below the palette's size, a word at a time (no vector
+// unit needed): with the top bit of each byte set aside, adding 128 - n (or
+// 256 - n) carries into it exactly for the bytes at or above n, and never into
+// the next byte. The buffer is new[]'s, so it starts on a word.
 bool indicesInPalette(const unsigned char* raw, size_t size, int paletteSize)
 {
     if (paletteSize >= 256)
         return true;
     const bool small = paletteSize <= 128;
-    const uint32_t k = ((small ? 128u : 256u) - static_cast<uint32_t>(paletteSize)) * 0x01010101u;
-    const size_t count = size / 4;
-    uint32_t out = carriesOf(static_cast<const unsigned char*>(__builtin_assume_aligned(raw, 4)), count, k, small);
-    for (size_t i = count * 4; i < size; ++i)
+    const MachineWord k = everyByte(static_cast<unsigned char>((small ? 128 : 256) - paletteSize));
+    const size_t count = size / sizeof(MachineWord);
+    MachineWord out = carriesOf(static_cast<const unsigned char*>(__builtin_assume_aligned(raw, sizeof(MachineWord))),
+                                count, k, small);
+    for (size_t i = count * sizeof(MachineWord); i < size; ++i)
         out |= raw[i] >= paletteSize ? 0x80u : 0u;
-    return (out & 0x80808080u) == 0;
+    return (out & everyByte(0x80)) == 0;
 }
 
 // Two pixels side by side as one 32-bit word in memory.
@@ -240,6 +251,10 @@ uint32_t pixelPair(uint32_t left, uint32_t right)
 {
     return SDL_BYTEORDER == SDL_LIL_ENDIAN ? left | right << 16 : left << 16 | right;
 }
+
+// Two bytes anywhere: one load where the CPU allows it, two byte loads on
+// ARMv4T (where memcpy of two bytes would be a call).
+using UnalignedHalf = uint16_t __attribute__((may_alias, aligned(1)));
 
 // One row by pairs: both pixels' bytes index the table of colour pairs. The
 // loops stand alone, so that nothing of the decoder around them is kept in
@@ -249,14 +264,9 @@ __attribute__((noinline)) void packRowByPairs(const unsigned char* __restrict fr
 {
 #pragma GCC unroll 8
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t index;
-        if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
-            uint16_t both;
-            std::memcpy(&both, from + 2 * i, 2);
-            index = both;
-        } else {
-            index = from[2 * i] | static_cast<uint32_t>(from[2 * i + 1]) << 8;
-        }
+        const uint32_t index = SDL_BYTEORDER == SDL_LIL_ENDIAN
+                                   ? reinterpret_cast<const UnalignedHalf*>(from)[i]
+                                   : from[2 * i] | static_cast<uint32_t>(from[2 * i + 1]) << 8;
         two[i] = pairs[index];
     }
 }
