@@ -7,10 +7,10 @@ BENCH_BUILD ?= build-release
 WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
-# ARM cross builds under qemu-user (tools/cross/arm.sh): one tree per architecture.
+# ARM cross builds under qemu-user (platform/arm/arm.sh): one tree per architecture.
 ARM_BUILD  ?= build-arm
 ARM_ARCH   ?= armhf arm64 armel
-# The console's own CPU (tools/console/console.sh): its toolchain and libraries are
+# The console's own CPU (platform/console/console.sh): its toolchain and libraries are
 # built once from Debian's source packages and kept in CONSOLE_CACHE.
 # CONSOLE_THREADS=no: SDL built without threads (for a kernel without them; its
 # sound fed from the frame loop), in a tree of its own.
@@ -22,8 +22,8 @@ CONSOLE_BUILD ?= build-console
 endif
 CONSOLE_OABI_BUILD ?= build-console-oabi
 CONSOLE_CACHE ?= $(HOME)/.cache/delvaron-console
-CONSOLE = CONSOLE_THREADS=$(CONSOLE_THREADS) sh tools/console/console.sh
-# The port for ARM Linux handhelds (tools/port): its compilers, libraries and builds.
+CONSOLE = CONSOLE_THREADS=$(CONSOLE_THREADS) sh platform/console/console.sh
+# The port for ARM Linux handhelds (platform/port): its compilers, libraries and builds.
 PORT_BUILD ?= build-port
 
 # One line per stage on the terminal; each stage's whole output goes to the log,
@@ -73,7 +73,7 @@ test: check
 	@$(MAKE) --no-print-directory test-arm ARM_ARCH="armhf arm64"
 	@$(MAKE) --no-print-directory test-armv4t
 	@$(MAKE) --no-print-directory test-port
-	@if sh tools/console/toolchain.sh --check $(CONSOLE_CACHE) 8 >/dev/null 2>&1; then \
+	@if sh platform/console/toolchain.sh --check $(CONSOLE_CACHE) 8 >/dev/null 2>&1; then \
 		$(MAKE) --no-print-directory test-console && \
 		$(MAKE) --no-print-directory test-console CONSOLE_THREADS=no && \
 		$(MAKE) --no-print-directory test-console-oabi; \
@@ -99,11 +99,11 @@ test-web: web
 	@python3 tests/web/run.py $(BUILD) $(WEB_BUILD)
 
 test-arm: build
-	@sh tools/cross/arm.sh test $(BUILD) $(ARM_BUILD) $(JOBS) $(ARM_ARCH)
+	@sh platform/arm/arm.sh test $(BUILD) $(ARM_BUILD) $(JOBS) $(ARM_ARCH)
 
 # The console's CPU: the game and its library built for ARMv4T, code checked.
 test-armv4t: build
-	@sh tools/cross/armv4t.sh $(BUILD) $(ARM_BUILD) $(JOBS)
+	@sh platform/arm/armv4t.sh $(BUILD) $(ARM_BUILD) $(JOBS)
 
 # The console (GP2X): the game, the replay runner and the tests built for ARMv4T
 # against musl, all static; the suite run on qemu's ARMv4T CPU; the SD card package.
@@ -117,7 +117,7 @@ console-package: build
 	@$(CONSOLE) package $(BUILD) $(CONSOLE_BUILD) $(CONSOLE_CACHE) $(JOBS)
 
 # The same for the console's own kernel, Linux 2.4 with the old ARM system calls
-# (tools/console/oabi): its test also holds every system call the suite makes to
+# (platform/console/oabi): its test also holds every system call the suite makes to
 # the calls that kernel has; test-console-oabi-kernel runs only the kernel test.
 console-oabi: build
 	@$(CONSOLE) build $(BUILD) $(CONSOLE_OABI_BUILD) $(CONSOLE_CACHE) $(JOBS) oabi
@@ -132,18 +132,18 @@ console-oabi-package: build
 	@$(CONSOLE) package $(BUILD) $(CONSOLE_OABI_BUILD) $(CONSOLE_CACHE) $(JOBS) oabi
 
 package: build
-	@sh tools/cross/arm.sh package $(BUILD) $(ARM_BUILD) $(JOBS) $(ARM_ARCH)
+	@sh platform/arm/arm.sh package $(BUILD) $(ARM_BUILD) $(JOBS) $(ARM_ARCH)
 
 # The port for today's ARM Linux handhelds, in the ports format their firmwares
 # use: $(PORT_BUILD)/delvaron.zip, for arm64 and armhf (docs/port.md).
 port: deps game
-	@sh tools/port/build.sh $(BUILD) $(PORT_BUILD) $(JOBS)
-	@sh tools/port/zip.sh $(BUILD) $(PORT_BUILD) $(PORT_BUILD)/delvaron.zip
+	@sh platform/port/build.sh $(BUILD) $(PORT_BUILD) $(JOBS)
+	@sh platform/port/zip.sh $(BUILD) $(PORT_BUILD) $(PORT_BUILD)/delvaron.zip
 
 # The port on a firmware-like root under qemu-user: played, saved, ended by the
 # exit hotkey, at every common screen size; its libraries and its bytes checked.
 test-port: build
-	@sh tools/port/port_test.sh $(BUILD) $(PORT_BUILD) $(JOBS)
+	@sh platform/port/port_test.sh $(BUILD) $(PORT_BUILD) $(JOBS)
 
 bench: deps web
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -165,10 +165,10 @@ reset-progress: game
 # PREFIX (default /usr/local) and DESTDIR as usual. The player's progress lives in
 # $XDG_DATA_HOME/delvaron, which neither of these ever touches.
 install: game
-	@$(STEP) "installing into $(DESTDIR)$(PREFIX)" env DESTDIR="$(DESTDIR)" sh tools/install.sh $(BUILD) $(PREFIX)
+	@$(STEP) "installing into $(DESTDIR)$(PREFIX)" env DESTDIR="$(DESTDIR)" sh platform/desktop/install.sh $(BUILD) $(PREFIX)
 
 uninstall: game
-	@sh tools/uninstall.sh $(BUILD) "$(DESTDIR)$(PREFIX)"
+	@sh platform/desktop/uninstall.sh $(BUILD) "$(DESTDIR)$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz $(ARM_BUILD) $(PORT_BUILD) $(CONSOLE_BUILD) build-console build-console-threadless $(CONSOLE_OABI_BUILD)

@@ -29,7 +29,7 @@
 #include "scene.h"
 #include "shell/buttons.h"
 #include "shell/frame_seam.h"
-#include "shell/entry/game_main.h"
+#include "app/game_main.h"
 #include "shell/system.h"
 #include "test_screen.h"
 

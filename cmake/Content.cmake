@@ -7,7 +7,7 @@ set(CONTENT_DAT ${CMAKE_BINARY_DIR}/content/puzzles.dat)
 set(DEFAULT_PUZZLES_CPP ${CMAKE_BINARY_DIR}/content/default_puzzles.cpp)
 
 if(DELVARON_HOST_BUILD)
-  # A cross build takes the host's proven set; tools/cross/same_pixels.sh holds
+  # A cross build takes the host's proven set; platform/arm/same_pixels.sh holds
   # this build's puzzletool to the same bytes.
   set(CONTENT_COMMAND ${CMAKE_COMMAND} -E copy ${DELVARON_HOST_BUILD}/content/puzzles.dat ${CONTENT_DAT})
   set(CONTENT_DEPENDS ${DELVARON_HOST_BUILD}/content/puzzles.dat)

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "collection/puzzle_record.h"
+#include "play/puzzle_record.h"
 
 struct Board;
 

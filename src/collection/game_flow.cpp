@@ -1,8 +1,27 @@
 #include "collection/game_flow.h"
 
 #include "collection/menu.h"
+#include "gfx/assets.h"
+#include "gfx/sprite.h"
 #include "play/board.h"
 #include "play/play_screen.h"
+
+void setUpBoard(PuzzleCollection& collection)
+{
+    backdropIndex = randomRange(1, 7);
+    collection.board = createBoard(&collection.records[collection.selected]);
+    collection.state = Playing;
+}
+
+void tearDownBoard(PuzzleCollection& collection)
+{
+    // The B that closed the last dialog must not pick the next puzzle straight away.
+    collection.waitForBRelease = true;
+    destroyBoard(collection.board);
+    collection.board = nullptr;
+    blitCentered(backdropImages[0], canvas, 160, 120);
+    collection.state = Menu;
+}
 
 bool gameFlowStep(PuzzleCollection& collection)
 {

@@ -9,3 +9,9 @@ bool gameFlowStep(PuzzleCollection& collection);
 // verdict is already known is recorded and saved first, as the steps it cuts
 // short would have done.
 void keepSolveBeforeLeaving(PuzzleCollection& collection);
+
+// The StartPuzzle step: a random backdrop, then a Board for the selected
+// record, owned by the collection until tearDownBoard.
+void setUpBoard(PuzzleCollection& collection);
+// The LeavePuzzle step: releases the Board and puts the menu backdrop back.
+void tearDownBoard(PuzzleCollection& collection);

@@ -1,6 +1,6 @@
 #include "collection/menu.h"
 
-#include "play/board.h"
+#include "gfx/assets.h"
 #include "shell/buttons.h"
 
 // A gate (every third puzzle) can be passed only once as many puzzles are solved

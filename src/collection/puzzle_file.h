@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "collection/puzzle_record.h"
+#include "play/puzzle_record.h"
 
 // Reads up to 200 records from the file into `records`. Returns how many whole
 // records were read when the file is missing (0) or could be read to its end

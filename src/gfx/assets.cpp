@@ -26,6 +26,7 @@ Mix_Chunk* deactivateSound;
 
 SDL_Surface* canvas;
 SDL_Surface* backdropImages[9];
+int32_t backdropIndex = 0;
 SDL_Surface* font1;
 SDL_Surface* font2;
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdint>
 #include <string>
 
 // Where the pictures and sounds are read from: "data" beside the game, unless the
@@ -21,6 +22,8 @@ extern Mix_Chunk* deactivateSound;
 
 extern SDL_Surface* canvas;
 extern SDL_Surface* backdropImages[9];
+// Which backdrop is behind the board; 0 in the menu.
+extern int32_t backdropIndex;
 extern SDL_Surface* font1;
 extern SDL_Surface* font2;
 

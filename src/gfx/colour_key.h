@@ -8,11 +8,7 @@
 // transparent and all others opaque.
 #include <SDL.h>
 
-#ifdef __EMSCRIPTEN__
-constexpr bool sdlKeepsColourKeys = false;
-#else
-constexpr bool sdlKeepsColourKeys = true;
-#endif
+#include "shell/screen_show.h" // sdlKeepsColourKeys
 
 // What the 5-6-5 screen shows for an 8-bit channel value kept in `bits` bits:
 // the low bits are dropped, and SDL reads the rest back scaled to 0 ... 255.

@@ -1,20 +1,5 @@
 #include "gfx/memory_blit.h"
 
-#include <cstring>
-
-// A surface's buffer, made (black, as a new screen is) the first time it is drawn into.
-static Uint32* pixelsOf(SDL_Surface* surface)
-{
-    if (!surface->pixels) {
-        // The buffer stays after the unlock (which shows it, black, on the canvas).
-        SDL_LockSurface(surface);
-        if (surface->pixels)
-            std::memset(surface->pixels, 0, static_cast<size_t>(surface->pitch) * surface->h);
-        SDL_UnlockSurface(surface);
-    }
-    return static_cast<Uint32*>(surface->pixels);
-}
-
 void memoryBlit(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, const SDL_Rect* dstRect)
 {
     if (src->format->BytesPerPixel != 4 || dst->format->BytesPerPixel != 4)
@@ -58,8 +43,8 @@ void memoryBlit(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, con
     if (w <= 0 || h <= 0)
         return;
 
-    const Uint32* from = pixelsOf(src);
-    Uint32* to = pixelsOf(dst);
+    const Uint32* from = surfacePixels(src);
+    Uint32* to = surfacePixels(dst);
     if (!from || !to)
         return;
     const Uint32 alpha = src->format->Amask;
@@ -75,17 +60,5 @@ void memoryBlit(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, con
             const Uint32 keep = (s[x] & alpha) ? 0u : ~0u;
             d[x] = (s[x] & ~keep) | (d[x] & keep);
         }
-    }
-}
-
-void showScreen(SDL_Surface* screen)
-{
-    if (blitInMemory) {
-        // The browser's SDL copies a locked surface's buffer to its canvas at unlock.
-        pixelsOf(screen);
-        SDL_LockSurface(screen);
-        SDL_UnlockSurface(screen);
-    } else {
-        SDL_Flip(screen);
     }
 }

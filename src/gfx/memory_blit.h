@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "gfx/colour_key.h"
+#include "shell/screen_show.h" // showScreen
 
 constexpr bool blitInMemory = !sdlKeepsColourKeys;
 
@@ -23,6 +24,3 @@ inline void blitImage(SDL_Surface* src, SDL_Rect* srcRect, SDL_Surface* dst, SDL
     else
         SDL_UpperBlit(src, srcRect, dst, dstRect);
 }
-
-// Shows the frame: SDL_Flip, or the screen's buffer put on its canvas.
-void showScreen(SDL_Surface* screen);

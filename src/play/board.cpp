@@ -2,13 +2,10 @@
 
 #include <new>
 
-#include "collection/collection.h"
 #include "gfx/assets.h"
 #include "gfx/sprite.h"
 #include "play/board_draw.h"
 #include "shell/game_random.h"
-
-int32_t backdropIndex = 0;
 
 int32_t randomRange(int32_t min, int32_t max)
 {
@@ -108,19 +105,3 @@ void clearPath(Board* board)
         removeLastPathNode(board);
 }
 
-void setUpBoard(PuzzleCollection& collection)
-{
-    backdropIndex = randomRange(1, 7);
-    collection.board = createBoard(&collection.records[collection.selected]);
-    collection.state = Playing;
-}
-
-void tearDownBoard(PuzzleCollection& collection)
-{
-    // The B that closed the last dialog must not pick the next puzzle straight away.
-    collection.waitForBRelease = true;
-    destroyBoard(collection.board);
-    collection.board = nullptr;
-    blitCentered(backdropImages[0], canvas, 160, 120);
-    collection.state = Menu;
-}

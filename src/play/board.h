@@ -2,9 +2,7 @@
 // The puzzle being played: its own copy of the cells, the cursor and the path.
 #include <cstdint>
 
-#include "collection/puzzle_record.h"
-
-struct PuzzleCollection;
+#include "play/puzzle_record.h"
 
 enum CellColour : int32_t {
     black = 0,
@@ -44,9 +42,6 @@ struct Board {
     PathNode* path;  // first node, or none
 };
 
-// Which backdrop is behind the board; 0 in the menu.
-extern int32_t backdropIndex;
-
 int32_t randomRange(int32_t min, int32_t max);
 
 // Builds a Board from a record and draws it onto the canvas (reads backdropIndex).
@@ -56,12 +51,6 @@ void destroyBoard(Board* board);
 // The only ways a path shrinks: from its end, one node or all of them.
 void removeLastPathNode(Board* board);
 void clearPath(Board* board);
-
-// The game flow's StartPuzzle step: a random backdrop, then a Board for the
-// selected record, owned by the collection until tearDownBoard.
-void setUpBoard(PuzzleCollection& collection);
-// The game flow's LeavePuzzle step: releases the Board and puts the menu backdrop back.
-void tearDownBoard(PuzzleCollection& collection);
 
 // The board's dimensions, always those of its record kept inside the 19 x 14 grid.
 inline int32_t boardWidth(const Board* board) { return recordWidth(*board->puzzle); }

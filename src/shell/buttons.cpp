@@ -74,9 +74,8 @@ static int buttonForPadButton(int padButton)
     }
 }
 
-// Past a third of the stick's travel it holds its direction; within a quarter it lets go.
-constexpr int stickOn = 11000;
-constexpr int stickOff = 8000;
+// SDL's axes run to 32767.
+constexpr StickHysteresis padStick = {11000, 8000};
 
 // A pad's direction is held while its d-pad or its left stick holds it.
 struct PadDirections {
@@ -189,10 +188,7 @@ static void padAxis(int axis, int value)
     const int directions[2] = {less, more};
     for (int n : directions) {
         const int travel = n == less ? -value : value;
-        if (travel > stickOn)
-            setPadDirection(pad.stick, n, true);
-        else if (travel < stickOff)
-            setPadDirection(pad.stick, n, false);
+        setPadDirection(pad.stick, n, stickHolds(pad.stick[n], travel, padStick));
     }
 }
 

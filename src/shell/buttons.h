@@ -45,6 +45,20 @@ extern bool joysticksArePads;
 // The flag of console button number n (0..18), for code that goes by number.
 bool& buttonFlag(Buttons& b, int n);
 
+// A pad stick's hold on one direction, with hysteresis: past a third of the
+// stick's travel toward it (`on`) the direction is held, within a quarter
+// (`off`) it is let go, and in between it stays as it was, so a stick resting
+// near the edge does not flicker. The desktop's and the browser's pads count
+// the travel in their own units.
+struct StickHysteresis {
+    int on;
+    int off;
+};
+inline bool stickHolds(bool held, int travel, StickHysteresis h)
+{
+    return travel > h.on ? true : (travel < h.off ? false : held);
+}
+
 // Queues console button n (0..18) going down or up, as the console's joystick
 // delivers it: for the replay runner, the browser's touch pad and the tests.
 void pushConsoleButton(int n, bool down);

@@ -14,6 +14,12 @@ struct ShellSeam {
     // Called when a close or a quit signal ends the game, before it closes down;
     // the replay runner unwinds the game from here instead of ending the process.
     void (*atGameEnd)() = nullptr;
+    // Asked at a frame end when a close or a quit signal is waiting: the game
+    // answers false while a save is due (its next step writes it, and the game
+    // ends a frame later), or keeps what it must (a solve whose verdict is
+    // known, which the animations would otherwise have ended first) and
+    // answers true. Null: nothing to keep, the game ends at once.
+    bool (*keepBeforeQuitting)() = nullptr;
     // Shows the finished frame; null: showScreen(screen). The browser's page
     // hands the canvas only the pixels that changed.
     void (*show)() = nullptr;

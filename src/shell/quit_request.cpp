@@ -8,9 +8,6 @@
 #include "shell/frame_seam.h"
 #include "shell/system.h"
 
-bool saveDue = false;
-void (*keepBeforeQuitting)() = nullptr;
-
 static volatile std::sig_atomic_t quitAsked = 0;
 
 // A second signal before the game got to a frame end is someone who means it:
@@ -28,7 +25,6 @@ static void onQuitSignal(int signalNumber)
 void watchForQuitRequests()
 {
     quitAsked = 0;
-    saveDue = false;
     struct sigaction action {};
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
@@ -53,8 +49,6 @@ bool quitRequested()
 
 void endGameNow()
 {
-    if (keepBeforeQuitting)
-        keepBeforeQuitting();
     if (shellSeam.atGameEnd)
         shellSeam.atGameEnd();
     // SDL too: that gives a full-screen desktop its own mode back.

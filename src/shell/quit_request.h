@@ -10,12 +10,5 @@ void watchForQuitRequests();
 void requestQuit();
 bool quitRequested();
 
-// Set by the main loop while the collection is about to be written.
-extern bool saveDue;
-
-// Set by the game: what it keeps before a request ends it (a solve whose
-// verdict is known, which the animations would otherwise have ended first).
-extern void (*keepBeforeQuitting)();
-
 // Closes audio and fonts, flushes the file systems and ends the process with status 0.
 [[noreturn]] void endGameNow();

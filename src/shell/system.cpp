@@ -1,25 +1,25 @@
-#include "shell/system.h"
 
+
+
+#include "shell/buttons.h"
+#include "shell/desktop_window.h"
+#include "shell/frame_seam.h"
+#include "shell/game_random.h"
+#include "shell/progress_lock.h"
+#include "shell/quit_request.h"
+#include "shell/screen_show.h"
+#include "shell/sound_pump.h"
+#include "shell/system.h"
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-
-#include "gfx/memory_blit.h"
-#include "shell/buttons.h"
-#include "shell/desktop_window.h"
-#include "shell/game_random.h"
-#include "shell/frame_seam.h"
-#include "shell/progress_lock.h"
-#include "shell/quit_request.h"
-#include "shell/sound_pump.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 SDL_Surface* screen = nullptr;
 SDL_Joystick* joystick = nullptr;
@@ -167,7 +167,7 @@ void endFrame()
         shellSeam.atFrameEnd();
     pollButtons();
     // Between frames no save is ever half written; one that is due comes first.
-    if (quitRequested() && !saveDue)
+    if (quitRequested() && (!shellSeam.keepBeforeQuitting || shellSeam.keepBeforeQuitting()))
         endGameNow();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Start-up, the paced frame, and the hand-over to the console's menu program: the
-// platform floor of src/shell, beneath the program's entry in src/shell/entry.
+// platform floor of src/shell, beneath the program's entry in src/app.
 #include <SDL.h>
 #include <cstdint>
 

@@ -38,7 +38,7 @@ const unsigned replaySeed = 7;
 // With DELVARON_E2E_EXPORT naming a folder, every script played here is also
 // written there, a picture taken after each of its commands, beside the
 // "puzzles.dat" it starts from: another build's replay runner plays them again
-// (tools/cross/same_pixels.sh). The test itself plays the script unchanged.
+// (platform/arm/same_pixels.sh). The test itself plays the script unchanged.
 void exportScript(const GameFolder& folder, const PlayScript& script)
 {
     const char* root = std::getenv("DELVARON_E2E_EXPORT");

@@ -2,7 +2,7 @@
 // A proven shortest solving path of a shipped puzzle, from the puzzle tool's solver.
 #include <vector>
 
-#include "collection/puzzle_record.h"
+#include "play/puzzle_record.h"
 #include "grid_point.h"
 
 // Fails the current test when the solver finds no path or cannot prove it shortest.

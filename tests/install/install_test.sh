@@ -30,7 +30,7 @@ prefix=/usr/local
 root=$dest$prefix
 mkdir -p "$root/share/man"
 before=$(cd "$dest" && find . | sort)
-DESTDIR=$dest sh "$source/tools/install.sh" "$build" "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "the install failed"; }
+DESTDIR=$dest sh "$source/platform/desktop/install.sh" "$build" "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "the install failed"; }
 
 app=org.delvaron.Delvaron
 for f in bin/delvaron share/delvaron/splash.png share/delvaron/tile_black_14.png share/delvaron/activate.wav \
@@ -165,7 +165,7 @@ kill -0 "$gpid" 2>/dev/null && fail "Y did not end the game from the loading scr
 wait "$gpid" || fail "the game at --scale=16 ended with status $?"
 gpid=""
 
-sh "$source/tools/uninstall.sh" "$build" "$root" >/dev/null
+sh "$source/platform/desktop/uninstall.sh" "$build" "$root" >/dev/null
 after=$(cd "$dest" && find . | sort)
 [ "$after" = "$before" ] || fail "the uninstall did not leave the prefix as it was: $(echo "$after" | grep -vxF "$before")"
 [ -f "$progress" ] || fail "the uninstall removed the player's progress"

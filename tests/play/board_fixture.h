@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "collection/puzzle_record.h"
+#include "play/puzzle_record.h"
 #include "play/board.h"
 
 namespace button {

@@ -9,6 +9,7 @@
 #include "board_fixture.h"
 #include "board_invariants.h"
 #include "collection/collection.h"
+#include "collection/game_flow.h"
 #include "gfx/assets.h"
 #include "play/board.h"
 #include "play/path_edit.h"

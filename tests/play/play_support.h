@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "collection/puzzle_record.h"
+#include "play/puzzle_record.h"
 #include "play/board.h"
 
 // Fixture assets once per process, with readable fonts in font1 and font2.

@@ -18,7 +18,7 @@
 #include "child_report.h"
 #include "gfx/assets.h"
 #include "shell/desktop_window.h"
-#include "shell/entry/launcher.h"
+#include "app/launcher.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/puzzle_record.h"
+#include "play/puzzle_record.h"
 
 struct GameFolder {
     std::string dir;

@@ -3,7 +3,7 @@
 // tool needs them in: does a path, committed on it, solve the puzzle?
 #include <vector>
 
-#include "collection/puzzle_record.h"
+#include "play/puzzle_record.h"
 #include "grid_point.h"
 
 // Whether (x, y) lies on the frame ring of a width x height board.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/puzzle_record.h"
+#include "play/puzzle_record.h"
 
 // The ideas a shortest solution can use, as bits. A puzzle "has" an idea
 // only when every one of its shortest solutions uses it.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "collection/puzzle_record.h"
+#include "play/puzzle_record.h"
 #include "difficulty.h"
 
 // A small deterministic generator, the same on every machine and library.

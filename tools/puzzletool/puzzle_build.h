@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/puzzle_record.h"
+#include "play/puzzle_record.h"
 
 // Builds the 200 records from `text` (read from `textName`, which the
 // messages name with the line). On success `records` holds the set: cells

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/puzzle_record.h"
+#include "play/puzzle_record.h"
 
 constexpr int offeredPuzzleCount = 70;
 

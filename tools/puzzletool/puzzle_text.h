@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board_rules.h"
-#include "collection/puzzle_record.h"
+#include "play/puzzle_record.h"
 
 struct TextPuzzle {
     int number = 0;      // as written in the header

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/puzzle_record.h"
+#include "play/puzzle_record.h"
 
 struct ScreenshotPlan {
     int main = 0;

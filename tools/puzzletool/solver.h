@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board_rules.h"
-#include "collection/puzzle_record.h"
+#include "play/puzzle_record.h"
 
 struct SolveResult {
     bool solved = false;   // a solving path was found

@@ -14,7 +14,7 @@
 #include "shell/buttons.h"
 #include "shell/game_random.h"
 #include "shell/frame_seam.h"
-#include "shell/entry/game_main.h"
+#include "app/game_main.h"
 #include "shell/system.h"
 
 namespace {

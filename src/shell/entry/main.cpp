@@ -1,8 +1,0 @@
-#include "shell/entry/launcher.h"
-#include "shell/low_memory.h"
-
-int main(int argc, char** argv)
-{
-    endGameOnLowMemory();
-    return launcherMain(argc, argv);
-}
