@@ -3,7 +3,7 @@
 # (tests/plugin/insn.c of Debian's qemu source package, the one version that
 # the installed qemu-user was built from: a plugin must match the qemu that
 # loads it), built once into CACHE/qemu-plugin-VERSION/libinsn.so. The source
-# comes through tools/console/apt-source.sh, like the console toolchain's.
+# comes through platform/console/apt-source.sh, like the console toolchain's.
 set -e
 [ -n "$1" ] || { echo "usage: sh bench/qemu_plugin.sh CACHE" >&2; exit 2; }
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +14,7 @@ installed=$(dpkg-query -W -f='${Version}' qemu-user)
 source_version=$(echo "$installed" | sed 's/^[0-9]*://; s/+b[0-9]*$//')
 out=$cache/qemu-plugin-$source_version
 if [ ! -f "$out/libinsn.so" ]; then
-    src=$(sh "$ROOT/tools/console/apt-source.sh" "$cache" qemu | tail -n 1)
+    src=$(sh "$ROOT/platform/console/apt-source.sh" "$cache" qemu | tail -n 1)
     unpacked=$(cat "$src/.unpacked")
     [ "$unpacked" = "qemu_$source_version" ] || {
         echo "qemu_plugin: the archive's qemu source is $unpacked, the installed qemu-user is $installed: a plugin must match its qemu (update qemu-user)" >&2

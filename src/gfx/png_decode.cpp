@@ -207,6 +207,7 @@ constexpr MachineWord everyByte(unsigned char b)
     return ~MachineWord(0) / 255 * b;
 }
 
+#if !defined(__SSE2__) && !defined(__ARM_NEON)
 __attribute__((noinline)) MachineWord carriesOf(const unsigned char* __restrict bytes, size_t count, MachineWord k,
                                                 bool small)
 {
@@ -227,6 +228,7 @@ __attribute__((noinline)) MachineWord carriesOf(const unsigned char* __restrict 
     }
     return out;
 }
+#endif
 
 // Whether every byte is below the palette's size, a word at a time (no vector
 // unit needed): with the top bit of each byte set aside, adding 128 - n (or
@@ -236,6 +238,13 @@ bool indicesInPalette(const unsigned char* raw, size_t size, int paletteSize)
 {
     if (paletteSize >= 256)
         return true;
+#if defined(__SSE2__) || defined(__ARM_NEON)
+    // A vector unit takes the greatest byte sixteen at a time.
+    unsigned char highest = 0;
+    for (size_t i = 0; i < size; ++i)
+        highest = raw[i] > highest ? raw[i] : highest;
+    return highest < paletteSize;
+#else
     const bool small = paletteSize <= 128;
     const MachineWord k = everyByte(static_cast<unsigned char>((small ? 128 : 256) - paletteSize));
     const size_t count = size / sizeof(MachineWord);
@@ -244,6 +253,7 @@ bool indicesInPalette(const unsigned char* raw, size_t size, int paletteSize)
     for (size_t i = count * sizeof(MachineWord); i < size; ++i)
         out |= raw[i] >= paletteSize ? 0x80u : 0u;
     return (out & everyByte(0x80)) == 0;
+#endif
 }
 
 // Two pixels side by side as one 32-bit word in memory.
