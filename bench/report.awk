@@ -129,10 +129,10 @@ BEGIN {
         else if (has("floor_inflate") && r[libs[k] "_irmax_assets"] + 0 > loadingRatio * r["floor_inflate"]) over = 1
     }
     if (has("arm_irmax_assets") && r["arm_irmax_assets"] + 0 > armLoadingBudget) over = 1
-    la = has("sdl_irmax_assets") ? group(r["sdl_irmax_assets"]) " (" times(r["sdl_irmax_assets"], r["floor_inflate"]) " inflating)" : "not measured"
-    lb = has("c12_irmax_assets") ? group(r["c12_irmax_assets"]) " (" times(r["c12_irmax_assets"], r["floor_inflate"]) " inflating)" : "not measured"
-    lc = has("arm_irmax_assets") ? group(r["arm_irmax_assets"]) " (" times(r["arm_irmax_assets"], r["arm_irmax_floor_inflate"]) " inflating there)" : "not measured"
-    row7("Loading all " (has("startup_assets_loaded") ? r["startup_assets_loaded"] : "93") " assets (every `loadImage` and `loadSound`)", la, lb, lc,
+    loadA = has("sdl_irmax_assets") ? group(r["sdl_irmax_assets"]) " (" times(r["sdl_irmax_assets"], r["floor_inflate"]) " inflating)" : "not measured"
+    loadB = has("c12_irmax_assets") ? group(r["c12_irmax_assets"]) " (" times(r["c12_irmax_assets"], r["floor_inflate"]) " inflating)" : "not measured"
+    loadC = has("arm_irmax_assets") ? group(r["arm_irmax_assets"]) " (" times(r["arm_irmax_assets"], r["arm_irmax_floor_inflate"]) " inflating there)" : "not measured"
+    row7("Loading all " (has("startup_assets_loaded") ? r["startup_assets_loaded"] : "93") " assets (every `loadImage` and `loadSound`)", loadA, loadB, loadC,
         has("ns_assets") ? ms(r["ns_assets"]) : "not timed", "≤ " loadingRatio "× inflating on both; ≤ " group(armLoadingBudget) " ARMv4T (about 0.1 s)",
         over ? "**OVER** (note " note("Loading counts " group(r["sdl_irmax_assets"]) " and " group(r["c12_irmax_assets"]) " instructions on x86-64 against " group(r["floor_inflate"]) " for inflating alone, and " group(r["arm_irmax_assets"]) " on the console's CPU; its profile is below.") ")" : missing ? "**NOT MEASURED**" : "met")
 
@@ -224,7 +224,7 @@ BEGIN {
     split("menu scroll editing drawboard flip sweep loading assets present", kinds, " ")
     for (i = 1; i in kinds; ++i) {
         k = kinds[i]
-        if (!has("sdl_part_" k "_sdl2")) continue
+        if (!has("sdl_part_" k "_game")) continue
         printf "| %s | %s / %s / %s / %s | %s / %s / %s | %s |\n", k, pct(r["sdl_part_" k "_sdl2"]), pct(r["sdl_part_" k "_sdl12"]), pct(r["sdl_part_" k "_game"]),
             pct(r["sdl_part_" k "_other"]), pct(r["c12_part_" k "_sdl12"]), pct(r["c12_part_" k "_game"]), pct(r["c12_part_" k "_other"] + r["c12_part_" k "_sdl2"]),
             has("sdl_gametop_" k) ? "`" r["sdl_gametop_" k] "`" : "—"
@@ -242,8 +242,8 @@ BEGIN {
     }
     print ""
     print "zlib's library carries no symbols: its two heavy addresses are its inner inflate loop (`inflate_fast`) and the building"
-    print "of Huffman tables (`inflate_table`); inflating is the floor of a PNG file, and the chunks' CRCs (`crc32_z`) are checked"
-    print "as before. The game's own part is the 5-6-5 packing (`packRowByPairs`: two pixels a look-up in a table of colour pairs,"
+    print "of Huffman tables (`inflate_table`); inflating is the floor of a PNG file. Every chunk's CRC is checked as before, by"
+    print "the game's own CRC-32 (eight bytes a step, in `decodePng565`; zlib's `crc32_z` took twice as many). The game's own part is the 5-6-5 packing (`packRowByPairs`: two pixels a look-up in a table of colour pairs,"
     print "about 2 instructions a pixel; `packRowByPixels` for small pictures of many colours; `packRgbRow` for the one RGB picture,"
     print "the splash), the palette check, and `findPixelRuns`, the opaque runs every keyed picture is drawn by afterwards."
     if (has("sdl_leadmax_loading"))
@@ -278,8 +278,8 @@ BEGIN {
     print "  blocks of 16 columns. On ARMv4T, which has no unaligned access, runs are copied two pixels a word where source and"
     print "  target fall alike on words. The drawing order is the written game's; the frames of a whole replayed game (11,056"
     print "  of them, one screenshot each) are byte for byte the same before and after. Heaviest frames before → after (x86-64,"
-    print "  compatibility stack / classic SDL 1.2): menu 917,759 / 642,862 → about 404,000 on both; editing 744,036 / 333,127 →"
-    print "  271,000; colour change 608,075 / 866,723 → 387,000; row sweep 400,898 / 649,464 → 258,000. Pictures SDL keeps in"
+    print "  compatibility stack / classic SDL 1.2): menu 917,759 / 642,862 → about 407,000 on both; editing 744,036 / 333,127 →"
+    print "  271,000; colour change 608,075 / 866,723 → 388,000; row sweep 400,898 / 649,464 → 258,000. Pictures SDL keeps in"
     print "  video memory (SDL_image's, on a console whose SDL offers it) still go to SDL, with the plain twins and run-length keys below."
     print "- **Loading without zero-fill, packing two pixels a store** (`src/gfx/png_decode.cpp`). `decodePng565` is now its named"
     print "  steps: header, chunks (every CRC checked), inflate, unfilter, palette check, packing, key check. The pixels go into a"
@@ -287,7 +287,9 @@ BEGIN {
     print "  made before the packing wrote it whole. The packing writes two pixels a 32-bit store; a large picture of few colours"
     print "  (a backdrop: 76,800 pixels, 21 colours) looks both up at once in a table of every pair of its colours, indexed by the"
     print "  two bytes. The palette check takes the greatest byte sixteen at a time where there is a vector unit and a machine"
-    print "  word at a time elsewhere. All assets, x86-64: 19,808,659 → about 15,000,000 instructions."
+    print "  word at a time elsewhere. A keyed palette picture's runs are found in its bytes, a machine word of them a step; chunk"
+    print "  CRCs are the game's own (slicing by 8), the catalogue's sizes are found by a binary search. All assets, x86-64:"
+    print "  19,808,659 → " (has("sdl_irmax_assets") ? group(r["sdl_irmax_assets"]) : "?") " instructions on the compatibility stack."
     print "- **Opaque pictures are blitted as plain copies** (an earlier round; since the runs, only for pictures SDL blits; `src/gfx/sprite.cpp`). SDL's keyed blit tests every pixel against"
     print "  the key; a picture with no pixel of the key colour (the backdrops, the canvas, the splash, the still tiles) looks the"
     print "  same blitted without it, and a plain blit copies whole rows. `loadImage` gives each such image a twin surface over"

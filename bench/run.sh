@@ -167,7 +167,7 @@ countKinds() {
   done
   # The loading profile's top functions, for the report.
   [ -f "$dir/assets.heaviest.txt" ] && head -n 8 "$dir/assets.heaviest.txt" | awk -F '\t' -v p="$pre" '
-    { o = $2; sub(/.*\//, "", o); f = $3; sub(/\(.*/, "", f); printf "%s_loadtop_%d %d %s %s\n", p, NR, $1, o, f }' >> "$RESULTS"
+    { o = $2; sub(/.*\//, "", o); f = $3; sub(/^\(anonymous namespace\)::/, "", f); sub(/\(.*/, "", f); printf "%s_loadtop_%d %d %s %s\n", p, NR, $1, o, f }' >> "$RESULTS"
 }
 countKinds compat sdl
 countKinds classic c12 "$CLASSIC_DIR"
@@ -193,7 +193,8 @@ CONSOLE_TREE=${3:-}
 if [ -n "$CONSOLE_TREE" ] && [ -x "$CONSOLE_TREE/bench/frame_count" ] && [ -x "$CONSOLE_TREE/bench/floors" ]; then
   if PLUGIN=$(sh "$ROOT/bench/qemu_plugin.sh" "${QEMU_PLUGIN_CACHE:-$HOME/.cache/delvaron-qemu-plugin}" 2> "$WORK/plugin.err"); then
     put arm_qemu "$(qemu-arm --version | head -n 1)"
-    put arm_cxx "$("$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$CONSOLE_TREE/CMakeCache.txt")" --version | head -n 1)"
+    armCxx=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$CONSOLE_TREE"/CMakeFiles/*/CMakeCXXCompiler.cmake | head -n 1)
+    put arm_cxx "$("$armCxx" --version 2>/dev/null | head -n 1)"
     put arm_build "$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$CONSOLE_TREE/CMakeCache.txt")"
     ARMWORK=$WORK/arm
     for kind in $KINDS; do

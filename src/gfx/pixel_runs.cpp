@@ -6,6 +6,8 @@
 
 static constexpr int runBlock = 16;
 
+static void indexRunBlocks(int w, int h, PixelRuns& out);
+
 void findPixelRuns(const SDL_Surface* image, Uint32 key, bool opaque, PixelRuns& out)
 {
     out.opaque = opaque;
@@ -40,10 +42,20 @@ void findPixelRuns(const SDL_Surface* image, Uint32 key, bool opaque, PixelRuns&
         }
         out.rowStart.push_back(static_cast<uint32_t>(out.runs.size() / 2));
     }
-    // Per row and block of columns, the first run that ends inside the block or after it.
-    out.blocks = static_cast<size_t>(image->w + runBlock - 1) / runBlock;
-    out.blockStart.assign(out.blocks * static_cast<size_t>(image->h), 0);
-    for (int y = 0; y < image->h; ++y) {
+    indexRunBlocks(w, image->h, out);
+}
+
+// Per row and block of columns, the first run that ends inside the block or
+// after it. Only for a picture whose rows hold many runs (a font strip): other
+// rows are walked from their start.
+static void indexRunBlocks(int w, int h, PixelRuns& out)
+{
+    uint32_t most = 0;
+    for (int y = 0; y < h; ++y)
+        most = std::max(most, out.rowStart[y + 1] - out.rowStart[y]);
+    out.blocks = most > 8 ? static_cast<size_t>(w + runBlock - 1) / runBlock : 0;
+    out.blockStart.assign(out.blocks * static_cast<size_t>(h), 0);
+    for (int y = 0; y < h; ++y) {
         uint32_t r = out.rowStart[y];
         for (size_t b = 0; b < out.blocks; ++b) {
             while (r < out.rowStart[y + 1] && out.runs[2 * r] + out.runs[2 * r + 1] <= b * runBlock)
@@ -51,6 +63,60 @@ void findPixelRuns(const SDL_Surface* image, Uint32 key, bool opaque, PixelRuns&
             out.blockStart[y * out.blocks + b] = r;
         }
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__ARM_FEATURE_UNALIGNED)
+constexpr bool wordsAnywhere = true; // a word loads from any address at no cost
+#else
+constexpr bool wordsAnywhere = false; // ARMv4T: an unaligned word is a call of memcpy
+#endif
+using ByteWord = unsigned long;
+constexpr ByteWord everyByteOf(unsigned char b)
+{
+    return ~ByteWord(0) / 255 * b;
+}
+
+// Where the run of bytes from x that are (keys) or are not (!keys) `key` ends.
+static int byteRunEnd(const unsigned char* row, int x, int w, unsigned char key, bool keys)
+{
+    if (wordsAnywhere) {
+        const ByteWord pattern = everyByteOf(key), ones = everyByteOf(1), tops = everyByteOf(0x80);
+        while (x + static_cast<int>(sizeof(ByteWord)) <= w) {
+            ByteWord v;
+            std::memcpy(&v, row + x, sizeof v);
+            v ^= pattern; // a key byte is now 0
+            if (keys ? v != 0 : ((v - ones) & ~v & tops) != 0)
+                break;
+            x += static_cast<int>(sizeof(ByteWord));
+        }
+    }
+    while (x < w && (row[x] == key) == keys)
+        ++x;
+    return x;
+}
+
+void findByteRuns(const unsigned char* bytes, size_t stride, int w, int h, unsigned char key, PixelRuns& out)
+{
+    out.opaque = false;
+    out.rowStart.assign(1, 0);
+    out.runs.clear();
+    out.runs.reserve(static_cast<size_t>(h) * 4);
+    out.rowStart.reserve(static_cast<size_t>(h) + 1);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = bytes + y * stride;
+        int x = 0;
+        while (x < w) {
+            x = byteRunEnd(row, x, w, key, true);
+            const int first = x;
+            x = byteRunEnd(row, x, w, key, false);
+            if (x > first) {
+                out.runs.push_back(static_cast<uint16_t>(first));
+                out.runs.push_back(static_cast<uint16_t>(x - first));
+            }
+        }
+        out.rowStart.push_back(static_cast<uint32_t>(out.runs.size() / 2));
+    }
+    indexRunBlocks(w, h, out);
 }
 
 // A run of a glyph or a tile is a few pixels: a call of memcpy costs more than
@@ -169,7 +235,7 @@ void blitRuns(const PixelRuns& runs, SDL_Surface* src, const SDL_Rect* srcRect, 
     for (int y = sy; y < sy + h; ++y, from += src->pitch, to += dst->pitch) {
         const uint16_t* run = runs.runs.data() + 2 * runs.rowStart[y];
         const uint16_t* last = runs.runs.data() + 2 * runs.rowStart[y + 1];
-        if (sx > 0) {
+        if (sx > 0 && runs.blocks) {
             // A font strip's row holds many runs: start from those of the part's block of columns.
             run = runs.runs.data() + 2 * runs.blockStart[static_cast<size_t>(y) * runs.blocks + sx / runBlock];
             while (run < last && run[0] + run[1] <= sx)

@@ -20,8 +20,9 @@ struct PixelRuns {
     // pairs of the first column and the length.
     std::vector<uint32_t> rowStart;
     std::vector<uint16_t> runs;
-    // For a part that starts inside a row: blockStart[y * blocks + x / 16] is
-    // the first run of row y that ends after column x / 16 * 16.
+    // For a part that starts inside a row of a picture of many runs a row (a
+    // font strip): blockStart[y * blocks + x / 16] is the first run of row y
+    // that ends after column x / 16 * 16. No blocks for other pictures.
     size_t blocks = 0;
     std::vector<uint32_t> blockStart;
 };
@@ -29,6 +30,10 @@ struct PixelRuns {
 // The runs of a 16-bit surface's pixels that are not `key`; every pixel
 // counts when `opaque` is set (a picture known to have no key pixel).
 void findPixelRuns(const SDL_Surface* image, Uint32 key, bool opaque, PixelRuns& out);
+
+// The same runs from a palette picture's bytes (rows `stride` apart), where
+// exactly one palette entry is the key colour: `key` is that entry.
+void findByteRuns(const unsigned char* bytes, size_t stride, int w, int h, unsigned char key, PixelRuns& out);
 
 // SDL_UpperBlit's clipping (to the source, then to the target's clip
 // rectangle), then a copy of every run within it. Both surfaces 16-bit.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/memory_blit.h"
 #include "gfx/picture_keys.h"
 
 namespace {
@@ -134,6 +135,46 @@ PngDecode readHeader(const unsigned char* bytes, size_t size, const SDL_PixelFor
     return PngDecode::Decoded;
 }
 
+// The CRC-32 of a chunk (PNG's, zlib's: the reflected polynomial 0xEDB88320),
+// eight bytes a step by eight tables ("slicing by 8"): zlib's own takes about
+// four instructions a byte here, this about two.
+struct CrcTables {
+    uint32_t t[8][256];
+    CrcTables()
+    {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[0][i] = c;
+        }
+        for (uint32_t i = 0; i < 256; ++i)
+            for (int s = 1; s < 8; ++s)
+                t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
+    }
+};
+
+uint32_t crcOf(uint32_t crc, const unsigned char* p, size_t n)
+{
+    static const CrcTables tables;
+    const auto& t = tables.t;
+    crc = ~crc;
+    for (; n >= 8; n -= 8, p += 8) {
+        const uint32_t a = crc ^ (p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16
+                                  | static_cast<uint32_t>(p[3]) << 24);
+        crc = t[7][a & 0xFF] ^ t[6][(a >> 8) & 0xFF] ^ t[5][(a >> 16) & 0xFF] ^ t[4][a >> 24] ^ t[3][p[4]]
+            ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+    }
+    for (; n > 0; --n, ++p)
+        crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+uint32_t chunkCrc(const unsigned char* name, const unsigned char* data, uint32_t length)
+{
+    return crcOf(crcOf(0, name, 4), data, length);
+}
+
 struct PngChunks {
     Uint16 colours[256] = {};
     int paletteSize = 0;
@@ -158,7 +199,7 @@ bool readChunks(const unsigned char* bytes, size_t size, PngChunks& chunks, std:
             why = "a chunk runs past the end of the file";
             return false;
         }
-        if (crc32(crc32(0, name, 4), data, length) != bigEndian32(data + length)) {
+        if (chunkCrc(name, data, length) != bigEndian32(data + length)) {
             why = "a chunk's checksum is wrong";
             return false;
         }
@@ -337,23 +378,37 @@ struct RgbShares {
     }
 };
 
-// One RGB row, two pixels a store; whether a pixel is 0 (the key).
-__attribute__((noinline)) bool packRgbRow(const unsigned char* __restrict from, Word* __restrict two, uint32_t width,
+// One RGB row, two pixels a store.
+__attribute__((noinline)) void packRgbRow(const unsigned char* __restrict from, Word* __restrict two, uint32_t width,
                                           const RgbShares& shares)
 {
-    uint32_t keyed = 0;
     for (uint32_t i = 0; i < width / 2; ++i, from += 6) {
         const uint32_t left = shares.red[from[0]] | shares.green[from[1]] | shares.blue[from[2]];
         const uint32_t right = shares.red[from[3]] | shares.green[from[4]] | shares.blue[from[5]];
         two[i] = pixelPair(left, right);
-        keyed |= (left - 1) | (right - 1); // the top bit is set once a pixel is 0
     }
-    if (width % 2) {
-        const uint32_t last = shares.red[from[0]] | shares.green[from[1]] | shares.blue[from[2]];
-        reinterpret_cast<Uint16*>(two)[width - 1] = static_cast<Uint16>(last);
-        keyed |= last - 1;
+    if (width % 2)
+        reinterpret_cast<Uint16*>(two)[width - 1] =
+            static_cast<Uint16>(shares.red[from[0]] | shares.green[from[1]] | shares.blue[from[2]]);
+}
+
+// Whether a row holds a pixel of 0 (the key), a machine word of pixels a step:
+// a halfword is 0 exactly where subtracting 1 borrows into its top bit while
+// the top bit was clear.
+__attribute__((noinline)) bool hasKeyPixel(const Uint16* __restrict row, uint32_t width)
+{
+    const MachineWord ones = ~MachineWord(0) / 0xFFFF, tops = ones << 15;
+    const uint32_t perWord = sizeof(MachineWord) / 2;
+    MachineWord found = 0;
+    uint32_t x = 0;
+    for (; x + perWord <= width; x += perWord) {
+        MachineWord v;
+        std::memcpy(&v, row + x, sizeof v);
+        found |= (v - ones) & ~v & tops;
     }
-    return keyed >> 31;
+    for (; x < width; ++x)
+        found |= row[x] == 0;
+    return found != 0;
 }
 
 // RGB rows to 5-6-5; the number of rows with key (black) pixels.
@@ -361,10 +416,11 @@ unsigned packRgbRows(const unsigned char* raw, const PngHeader& header, Uint16* 
 {
     static const RgbShares shares;
     unsigned keyRows = 0;
-    for (uint32_t y = 0; y < header.height; ++y)
-        keyRows += packRgbRow(raw + y * (header.rowBytes() + 1) + 1,
-                              reinterpret_cast<Word*>(reinterpret_cast<Uint8*>(pixels) + y * pitch), header.width,
-                              shares);
+    for (uint32_t y = 0; y < header.height; ++y) {
+        Uint16* to = reinterpret_cast<Uint16*>(reinterpret_cast<Uint8*>(pixels) + y * pitch);
+        packRgbRow(raw + y * (header.rowBytes() + 1) + 1, reinterpret_cast<Word*>(to), header.width, shares);
+        keyRows += hasKeyPixel(to, header.width);
+    }
     return keyRows;
 }
 
@@ -374,8 +430,10 @@ void freeDecodedPicture(DecodedPicture& picture)
 {
     SDL_FreeSurface(picture.surface);
     delete[] picture.pixels;
+    delete picture.runs;
     picture.surface = nullptr;
     picture.pixels = nullptr;
+    picture.runs = nullptr;
 }
 
 PngDecode decodePng565(const unsigned char* bytes, size_t size, const SDL_PixelFormat* format, DecodedPicture& out,
@@ -410,12 +468,24 @@ PngDecode decodePng565(const unsigned char* bytes, size_t size, const SDL_PixelF
     const size_t pitch = (static_cast<size_t>(header.width) * 2 + 3) & ~static_cast<size_t>(3);
     std::unique_ptr<Uint16[]> pixels(new Uint16[pitch / 2 * header.height]);
     bool keyColour = false;
+    std::unique_ptr<PixelRuns> runs;
     if (header.type == 3) {
         packPaletteRows(raw.get(), header, chunks, pixels.get(), pitch);
         // A palette names every colour the picture uses (artgen writes no others):
         // whether one of them is the key is known from the palette alone.
+        int keys = 0, keyEntry = 0;
         for (int i = 0; i < chunks.paletteSize; ++i)
-            keyColour = keyColour || chunks.colours[i] == 0;
+            if (chunks.colours[i] == 0) {
+                keys += 1;
+                keyEntry = i;
+            }
+        keyColour = keys > 0;
+        // With one entry for the key, its runs are found in the bytes, a word of them a step.
+        if (keys == 1 && !blitInMemory) {
+            runs.reset(new PixelRuns);
+            findByteRuns(raw.get() + 1, header.width + 1, static_cast<int>(header.width), static_cast<int>(header.height),
+                         static_cast<unsigned char>(keyEntry), *runs);
+        }
     } else {
         keyColour = packRgbRows(raw.get(), header, pixels.get(), pitch) != 0;
     }
@@ -435,6 +505,7 @@ PngDecode decodePng565(const unsigned char* bytes, size_t size, const SDL_PixelF
     }
     out.surface = surface;
     out.pixels = pixels.release();
+    out.runs = runs.release();
     // Without flags an unused palette entry could be the key: the pixels decide.
     out.keysKnown = keysFlags >= 0 || header.type == 2 || !keyColour;
     out.keyed = keyColour;

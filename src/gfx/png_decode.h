@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <string>
 
+#include "gfx/pixel_runs.h"
+
 enum class PngDecode { Decoded, NotOurKind, Damaged };
 
 struct DecodedPicture {
@@ -19,6 +21,9 @@ struct DecodedPicture {
     bool keysKnown = false; // whether `keyed` is known, or the pixels must be searched
     bool keyed = false;     // has pixels of the key colour
     bool runLength = false; // the art asks for run-length keys
+    // A keyed palette picture's opaque runs, found from its bytes (new; the
+    // image table takes them over), where the game draws by runs.
+    PixelRuns* runs = nullptr;
 };
 
 // Decodes into a new surface of `format` when that is 16-bit 5-6-5. The key

@@ -143,9 +143,15 @@ SDL_Surface* loadImage(const char* path)
     const bool keyed = picture.keysKnown ? picture.keyed : hasKeyPixel(converted, key);
     ImageEntry entry = {converted, nullptr, nullptr, picture.pixels};
     if (!(converted->flags & SDL_HWSURFACE) && converted->format->BytesPerPixel == 2 && roomInTable()) {
-        entry.runs = new PixelRuns;
-        findPixelRuns(converted, key, !keyed, *entry.runs);
+        if (keyed && picture.runs) {
+            entry.runs = picture.runs; // found by the decoder
+            picture.runs = nullptr;
+        } else {
+            entry.runs = new PixelRuns;
+            findPixelRuns(converted, key, !keyed, *entry.runs);
+        }
     }
+    delete picture.runs;
     Uint32 flags = SDL_SRCCOLORKEY;
     if (!entry.runs && keyed && picture.runLength && runLengthKeysPay())
         flags |= SDL_RLEACCEL;

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "asset_files.h"
+#include "gfx/picture_keys.h"
 #include "gfx/sprite.h"
+#include "png_write.h"
 #include "screen_diff.h"
 #include "shell/system.h"
 #include "test_screen.h"
@@ -18,20 +19,24 @@
 namespace {
 
 // A strip of w x h pixels whose key pixels (black) make runs of every length,
-// row by row differently, with long runs and single pixels.
-SDL_Surface* loadStrip(int w, int h)
+// row by row differently, with long runs and single pixels: as a palette
+// picture (its runs are found in its bytes) or an RGB one (in its pixels).
+SDL_Surface* loadStrip(int w, int h, bool palette)
 {
-    std::vector<Rgb> pixels;
+    std::vector<uint8_t> rgb;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const bool hole = (x * (y + 3) / 7 + y) % 5 == 0 || (x > 40 && x < 90 && y % 3 == 0);
-            pixels.push_back(hole ? Rgb{0, 0, 0}
-                                  : Rgb{static_cast<uint8_t>(8 + x * 5 % 240), static_cast<uint8_t>(40 + y * 9),
-                                        static_cast<uint8_t>(8 + (x + y) % 200)});
+            const uint8_t r = static_cast<uint8_t>(palette ? 8 + x % 13 * 16 : 8 + x * 5 % 240);
+            const uint8_t g = static_cast<uint8_t>(40 + y * 9), b = static_cast<uint8_t>(8 + (x + y) % 200);
+            rgb.push_back(hole ? 0 : r);
+            rgb.push_back(hole ? 0 : g);
+            rgb.push_back(hole ? 0 : (palette ? 8 : b));
         }
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("delvaron-" + std::to_string(getpid()) + "-strip.png")).string();
-    writePng(path, w, h, pixels);
+    EXPECT_TRUE(palette ? writeGamePicture(path.c_str(), w, h, rgb.data(), pictureHasKeyPixels)
+                        : writePngRgb(path.c_str(), w, h, rgb.data()));
     SDL_Surface* image = loadImage(path.c_str());
     std::filesystem::remove(path);
     return image;
@@ -45,10 +50,12 @@ SDL_Surface* screenLike()
 
 } // namespace
 
-TEST(PixelRuns, PartsAndClipsLeaveWhatSdlsKeyedBlitLeaves)
+class PixelRuns : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PixelRuns, PartsAndClipsLeaveWhatSdlsKeyedBlitLeaves)
 {
     openTestScreen();
-    SDL_Surface* strip = loadStrip(200, 12);
+    SDL_Surface* strip = loadStrip(200, 12, GetParam());
     ASSERT_NE(strip, nullptr);
     SDL_Surface* reference = screenLike();
     const SDL_Rect parts[] = {{0, 0, 200, 12}, {24, 0, 8, 8}, {-8, 0, 8, 8}, {-3, 2, 10, 9}, {190, 4, 20, 20},
@@ -76,3 +83,6 @@ TEST(PixelRuns, PartsAndClipsLeaveWhatSdlsKeyedBlitLeaves)
     SDL_FreeSurface(reference);
     SDL_FreeSurface(strip);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PixelRuns, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Palette" : "Rgb"; });
