@@ -402,8 +402,8 @@ __attribute__((noinline)) bool hasKeyPixel(const Uint16* __restrict row, uint32_
     MachineWord found = 0;
     uint32_t x = 0;
     for (; x + perWord <= width; x += perWord) {
-        MachineWord v;
-        std::memcpy(&v, row + x, sizeof v);
+        MachineWord v; // rows start on a word, and x is a whole number of words in
+        std::memcpy(&v, __builtin_assume_aligned(row + x, 4), sizeof v);
         found |= (v - ones) & ~v & tops;
     }
     for (; x < width; ++x)
