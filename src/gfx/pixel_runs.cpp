@@ -77,17 +77,20 @@ constexpr ByteWord everyByteOf(unsigned char b)
 }
 
 // Where the run of bytes from x that are (keys) or are not (!keys) `key` ends.
+// A word a step: the first byte that ends the run is the lowest set bit of
+// the word's test, on a little-endian CPU (the borrows of the zero-byte test
+// only ever set bits above a true zero byte).
 static int byteRunEnd(const unsigned char* row, int x, int w, unsigned char key, bool keys)
 {
-    if (wordsAnywhere) {
+    if (wordsAnywhere && SDL_BYTEORDER == SDL_LIL_ENDIAN) {
         const ByteWord pattern = everyByteOf(key), ones = everyByteOf(1), tops = everyByteOf(0x80);
-        while (x + static_cast<int>(sizeof(ByteWord)) <= w) {
+        for (; x + static_cast<int>(sizeof(ByteWord)) <= w; x += static_cast<int>(sizeof(ByteWord))) {
             ByteWord v;
             std::memcpy(&v, row + x, sizeof v);
             v ^= pattern; // a key byte is now 0
-            if (keys ? v != 0 : ((v - ones) & ~v & tops) != 0)
-                break;
-            x += static_cast<int>(sizeof(ByteWord));
+            const ByteWord ends = keys ? v : (v - ones) & ~v & tops;
+            if (ends != 0)
+                return x + __builtin_ctzl(ends) / 8;
         }
     }
     while (x < w && (row[x] == key) == keys)

@@ -397,16 +397,17 @@ __attribute__((noinline)) void packRgbRow(const unsigned char* __restrict from, 
 // the top bit was clear.
 __attribute__((noinline)) bool hasKeyPixel(const Uint16* __restrict row, uint32_t width)
 {
+    // Rows start on a word (of four bytes: a desktop's eight-byte word may straddle two).
+    using Pixels = MachineWord __attribute__((may_alias, aligned(4)));
+    const Pixels* words = reinterpret_cast<const Pixels*>(row);
     const MachineWord ones = ~MachineWord(0) / 0xFFFF, tops = ones << 15;
     const uint32_t perWord = sizeof(MachineWord) / 2;
     MachineWord found = 0;
-    uint32_t x = 0;
-    for (; x + perWord <= width; x += perWord) {
-        MachineWord v; // rows start on a word, and x is a whole number of words in
-        std::memcpy(&v, __builtin_assume_aligned(row + x, 4), sizeof v);
+    for (uint32_t i = 0; i < width / perWord; ++i) {
+        const MachineWord v = words[i];
         found |= (v - ones) & ~v & tops;
     }
-    for (; x < width; ++x)
+    for (uint32_t x = width / perWord * perWord; x < width; ++x)
         found |= row[x] == 0;
     return found != 0;
 }
