@@ -243,9 +243,9 @@ BEGIN {
     print ""
     print "zlib's library carries no symbols: its two heavy addresses are its inner inflate loop (`inflate_fast`) and the building"
     print "of Huffman tables (`inflate_table`); inflating is the floor of a PNG file. Every chunk's CRC is checked as before, by"
-    print "the game's own CRC-32 (eight bytes a step, in `decodePng565`; zlib's `crc32_z` took twice as many). The game's own part is the 5-6-5 packing (`packRowByPairs`: two pixels a look-up in a table of colour pairs,"
+    print "the game's own CRC-32 (eight bytes a step, in `decodePng565`; zlib's `crc32_z` took a quarter more). The game's own part is the 5-6-5 packing (`packRowByPairs`: two pixels a look-up in a table of colour pairs,"
     print "about 2 instructions a pixel; `packRowByPixels` for small pictures of many colours; `packRgbRow` for the one RGB picture,"
-    print "the splash), the palette check, and `findPixelRuns`, the opaque runs every keyed picture is drawn by afterwards."
+    print "the splash), the palette check, and `findByteRuns` (`findPixelRuns` for a picture of another kind), the opaque runs every keyed picture is drawn by afterwards."
     if (has("sdl_leadmax_loading"))
         print "\nThe loading screen's first " r["sdl_leadframes_loading"] " frames each load a stage; the heaviest of them (with the decoding) counts " group(r["sdl_leadmax_loading"]) " instructions on the compatibility stack, " group(r["c12_leadmax_loading"]) " on classic SDL 1.2 and " group(r["arm_leadmax_loading"]) " on the console's CPU. Loading is budgeted whole (the row above), not per frame."
     print ""
