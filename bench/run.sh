@@ -4,7 +4,8 @@
 # on a release build; CONSOLE_TREE is the console build's CMake tree (its
 # bench/frame_count and bench/floors are counted on qemu's ARMv4T model).
 # Nothing here asserts: a figure over its budget is marked in the table, and
-# the run fails at the end, after the file is written.
+# the run fails at the end, after the file is written (the proofs' budgets,
+# missed_..., fail it too).
 set -e
 
 [ -n "$1" ] || { echo "usage: sh bench/run.sh BUILD_DIR" >&2; exit 2; }
@@ -305,6 +306,8 @@ if [ -n "$PUZZLETOOL" ] && [ -f "$ROOT/content/puzzles.txt" ]; then
 else
   put skipped_content "no puzzletool or content/puzzles.txt in this tree yet"
 fi
+# What each par proof costs, and the budgets of the proofs (bench/proof_bench.sh).
+sh "$ROOT/bench/proof_bench.sh" "$BUILD" "$WORK" "$RESULTS" || FAILED="$FAILED proofs"
 
 # ---- 5. The table ----
 step "writing $DOC"
@@ -327,13 +330,13 @@ awk -v console=$CONSOLE -v frameRatio=$FRAME_RATIO -v loadingRatio=$LOADING_RATI
     -v armLoadingBudget=$ARM_LOADING_BUDGET -v heapBudget=$HEAP_BUDGET \
     -v results="$RESULTS" -v R="$R" -v branch="$BRANCH" \
     -v cpu="$CPU" -v cores="$CORES" -v os="$OS" -v kernel="$KERNEL" -v cxx="$CXXV" \
-    -v sdl="$SDLV" -v sdl2="$SDL2V" -v art="$ART" -v commit="$COMMIT$DIRTY" \
+    -v sdl="$SDLV" -v sdl2="$SDL2V" -v art="$ART" -v commit="$COMMIT$DIRTY" -v proofs="$WORK/proofs.md" \
     -f "$ROOT/bench/report.awk" /dev/null > "$DOC"
 
 awk '/^\| Figure \|/ { on = 1 } on && !/^\|/ { exit } on' "$DOC"
 echo "bench: the table and its notes are in docs/PERFORMANCE.md (raw figures: $WORK)"
 # A probe that failed or ran out of time fails the whole run, loudly.
-failures=$(awk '/^(skipped|timeout|arm_skipped)_/ { print $1 }' "$RESULTS" | tr '\n' ' ')
+failures=$(awk '/^(skipped|timeout|missed|arm_skipped)_/ { print $1 }' "$RESULTS" | tr '\n' ' ')
 # So does a budget missed: the report marks each one **OVER** or **NOT MET**.
 missed=$(grep -c '\*\*OVER\*\*\|\*\*NOT MET\*\*\|\*\*NOT MEASURED\*\*' "$DOC" || true)
 [ "$missed" -eq 0 ] || failures="$failures budgets-missed:$missed"

@@ -44,6 +44,7 @@ int gameMain()
         keepSolveBeforeLeaving(collection);
         return true;
     };
+    shellSeam.keepNow = [] { keepSolveBeforeLeaving(collection); };
     blitCentered(backdropImages[0], canvas, 160, 120);
 
     // X still held from the loading screen leaves before the first frame.

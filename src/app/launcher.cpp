@@ -183,6 +183,19 @@ bool findGameFolders(const std::string& executable)
     return true;
 }
 
+// --version and --help must reach their reader: a full disk is an error to say.
+static int checkedOutput(int status)
+{
+    // Where a line-buffered stream met the error at an earlier line, the
+    // flush has nothing left to write, and the reason is the errno that write left.
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && !std::ferror(stdout))
+        return status;
+    std::fprintf(stderr, "delvaron: cannot write to standard output: %s\n", std::strerror(error ? error : EIO));
+    return status == 0 ? 1 : status;
+}
+
 int launcherMain(int argc, char** argv)
 {
     std::string message;
@@ -190,7 +203,7 @@ int launcherMain(int argc, char** argv)
     if (status >= 0) {
         if (!message.empty())
             std::fprintf(stderr, "delvaron: %s\n", message.c_str());
-        return status;
+        return checkedOutput(status);
     }
     if (!findGameFolders("/proc/self/exe"))
         return 1;

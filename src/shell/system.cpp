@@ -3,6 +3,7 @@
 
 #include "shell/buttons.h"
 #include "shell/desktop_window.h"
+#include "shell/display_lost.h"
 #include "shell/frame_seam.h"
 #include "shell/game_random.h"
 #include "shell/progress_lock.h"
@@ -139,6 +140,7 @@ void initSystem()
         SDL_SetError("no display (set DISPLAY, or run on the console)");
         failStart("cannot open the 320x240 screen");
     }
+    watchForLostDisplay();
     SDL_WM_SetCaption("DELVARON", "DELVARON");
     settleWindow();
     openJoysticks();

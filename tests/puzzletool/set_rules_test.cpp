@@ -288,16 +288,20 @@ const Edit edits[] = {
          return 50;
      },
      "plays like puzzle 50"},
-    {"a wall in difficulty",
+    // Puzzle 40 teaches on a small board after gate 39: the climb out of the
+    // dip is bounded from 40, though it stays below the gate.
+    {"a wall in difficulty, climbing out of a dip",
      [](std::vector<PuzzleFigures>& f, Purposes&) {
-         f[40].difficulty = f[38].difficulty + difficultyStep + 1;
+         f[40].difficulty = f[39].difficulty + riseAllowed(f[39].difficulty, difficultyStep) + 0.1;
+         EXPECT_LT(f[40].difficulty, f[38].difficulty);
          return 40;
      },
      "is a wall: difficulty"},
-    {"a wall in luck bits",
+    {"a wall in luck bits, climbing out of a dip",
      [](std::vector<PuzzleFigures>& f, Purposes&) {
-         f[40].luckBits += luckStep + 8;
-         return 40;
+         f[34].luckBits = f[33].luckBits + riseAllowed(f[33].luckBits, luckStep) + 0.1;
+         EXPECT_LT(f[34].luckBits, f[32].luckBits);
+         return 34;
      },
      "is a wall: "},
     {"a board that jumps in size",
@@ -307,6 +311,13 @@ const Edit edits[] = {
          return 30;
      },
      "jumps in size"},
+    {"a board that jumps in size from a small one before it",
+     [](std::vector<PuzzleFigures>& f, Purposes&) {
+         f[34].innerWidth = 7;
+         f[34].innerHeight = 4;
+         return 34;
+     },
+     "jumps in size: 28 inner cells after 16"},
     {"a gate below the gate before it",
      [](std::vector<PuzzleFigures>& f, Purposes&) {
          f[38].difficulty = f[35].difficulty;
@@ -362,7 +373,7 @@ const Edit edits[] = {
          f[33].solutions = 2;
          return 33;
      },
-     "teaches frame detour, round the corner, but"},
+     "teaches frame detour, round the corner, false plan, but"},
     {"a teaching puzzle that shows two new ideas",
      [](std::vector<PuzzleFigures>& f, Purposes& p) {
          f[33].ideas = f[33].anyIdeas = ideaFrameDetour | ideaCorner | ideaTwoTrips;

@@ -26,6 +26,7 @@
 #include "collection/puzzle_file.h"
 #include "difficulty.h"
 #include "generator.h"
+#include "output.h"
 #include "puzzle_build.h"
 #include "puzzle_check.h"
 #include "puzzle_text.h"
@@ -414,7 +415,7 @@ int commandMerge(const char* a, const char* b, const char* out)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int run(int argc, char** argv)
 {
     if (argc < 2)
         return usage();
@@ -442,4 +443,9 @@ int main(int argc, char** argv)
     if (command == "merge" && argc == 6 && std::string(argv[4]) == "-o")
         return commandMerge(argv[2], argv[3], argv[5]);
     return usage();
+}
+
+int main(int argc, char** argv)
+{
+    return checkedOutput("puzzletool", run(argc, argv));
 }

@@ -78,26 +78,23 @@ std::vector<SetProblem> checkSetRules(const std::vector<PuzzleFigures>& offered,
                 report(i, "plays like puzzle " + std::to_string(j + 1) +
                               ": the same ideas, the same trips over the frame and nearly the same turns "
                               "(mirrored or reversed); a repeat by solution");
-        // No walls: a bounded step above everything before it.
+        // No walls: a bounded step from the puzzle before.
         if (i > 0) {
-            double hardest = 0;
-            double luckiest = 0;
-            int largest = 0;
-            for (size_t j = 0; j < i; ++j) {
-                hardest = std::max(hardest, offered[j].difficulty);
-                luckiest = std::max(luckiest, offered[j].luckBits);
-                largest = std::max(largest, innerArea(offered[j]));
-            }
-            if (f.difficulty > hardest + difficultyStep)
-                report(i, "is a wall: difficulty " + number(f.difficulty) + " against at most " + number(hardest) +
-                              " before it; a puzzle rises at most " + number(difficultyStep) + " above them");
-            if (f.luckBits > luckiest + luckStep)
-                report(i, "is a wall: " + number(f.luckBits) + " luck bits against at most " + number(luckiest) +
-                              " before it; a puzzle rises at most " + number(luckStep) + " bits above them");
-            if (area > largest + areaStep)
-                report(i, "jumps in size: " + std::to_string(area) + " inner cells against at most " +
-                              std::to_string(largest) + " before it; a board grows by at most " +
-                              std::to_string(areaStep));
+            const PuzzleFigures& before = offered[i - 1];
+            const double rise = riseAllowed(before.difficulty, difficultyStep);
+            const double luckRise = riseAllowed(before.luckBits, luckStep);
+            if (f.difficulty > before.difficulty + rise)
+                report(i, "is a wall: difficulty " + number(f.difficulty) + " after " + number(before.difficulty) +
+                              "; a puzzle rises at most " + number(difficultyStep) + " and a tenth of the one before (" +
+                              number(rise) + " here)");
+            if (f.luckBits > before.luckBits + luckRise)
+                report(i, "is a wall: " + number(f.luckBits) + " luck bits after " + number(before.luckBits) +
+                              "; a puzzle rises at most " + number(luckStep) + " bits and a tenth of the one before (" +
+                              number(luckRise) + " here)");
+            if (area > innerArea(before) + areaStep)
+                report(i, "jumps in size: " + std::to_string(area) + " inner cells after " +
+                              std::to_string(innerArea(before)) + "; a board grows by at most " +
+                              std::to_string(areaStep) + " from the one before");
         }
         if (f.straight) {
             if (straightAt > 0)

@@ -40,12 +40,16 @@ constexpr int finaleCount = 3;
 constexpr int finaleIdeas = 5;
 // Every idea is taught by this puzzle.
 constexpr int allTaughtBy = 42;
-// No walls: a puzzle is at most this much above the hardest before it, by
-// difficulty and by luck bits, and its board at most this many inner cells
-// larger than the largest before it.
+// No walls: from one puzzle to the next the difficulty rises by at most
+// `difficultyStep` plus `stepShare` of the puzzle before, the luck bits by at
+// most `luckStep` plus that share of the bits before, and the board by at
+// most `areaStep` inner cells. A dip may be deep; the climb out of it is
+// bounded step by step all the same.
 constexpr double difficultyStep = 6.0;
-constexpr double luckStep = 4.0;
+constexpr double luckStep = 3.0;
+constexpr double stepShare = 0.1;
 constexpr int areaStep = 10;
+inline double riseAllowed(double before, double step) { return step + stepShare * before; }
 
 bool hasPadding(const PuzzleFigures& f);
 

@@ -19,6 +19,9 @@ struct ReplayOptions {
     // Called at the end of every frame, just after it was shown, with its number
     // (1 is the first loading-screen frame), before that frame's shots.
     std::function<void(uint32_t frame)> onFrame;
+    // Called once a shot's file is open and checked, before its pixels are
+    // written: the tests put a link in its place there.
+    std::function<void(const std::string& path)> onShotOpened;
 };
 
 struct ReplayResult {
