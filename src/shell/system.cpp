@@ -130,7 +130,8 @@ void initSystem()
         }
     }
     chooseWindowScale();
-    screen = SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    setWindowIcon();
+    screen = openGameScreen();
     if (!screen)
         failStart("cannot open the 320x240 screen");
     // Without a display SDL quietly falls back to an invisible surface; a game

@@ -173,7 +173,7 @@ ReplayResult runReplay(const ReplayScript& script, const ReplayOptions& options)
     current = &run;
 
     try {
-        gameMain();
+        gameMain(options.progressFile.empty() ? nullptr : options.progressFile.c_str());
         result.gameLeft = true;
         result.nextLine = run.next < script.steps.size() ? script.steps[run.next].line : 0;
     } catch (const GameEnded&) {

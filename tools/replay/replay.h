@@ -10,6 +10,7 @@
 
 struct ReplayOptions {
     std::string workDir; // the game's working directory (data/, puzzles.dat); empty: the current one
+    std::string progressFile; // the puzzle file played and saved, as `delvaron --set` names it; empty: puzzles.dat
     std::string shotDir; // where shot names are taken from; empty: the current directory
     bool reseed = false; // replace the game's time seed, so the backdrops repeat
     unsigned seed = 0;
