@@ -156,10 +156,11 @@ port: deps game
 test-port: build
 	@sh platform/port/port_test.sh $(BUILD) $(PORT_BUILD) $(JOBS)
 
-bench: deps web
+# The console build is counted on qemu's ARMv4T model, besides the x86-64 figures.
+bench: deps web console
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(OURS) >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
-	@sh bench/run.sh $(BENCH_BUILD) $(abspath $(WEB_BUILD))
+	@sh bench/run.sh $(BENCH_BUILD) $(abspath $(WEB_BUILD)) $(abspath $(CONSOLE_BUILD))/build
 
 test-fuzz: deps
 	@sh tests/fuzz/run.sh short

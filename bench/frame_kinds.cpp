@@ -210,9 +210,37 @@ static const FrameKind menuKind = {
     always, prepareMenu, menuFrame, nothing,
 };
 
+// The carousel moving one puzzle on (RIGHT held for its first frame): every
+// block, panel and preview moves in each of its frames, so nothing of them
+// is the same as in the frame before.
+static void runScroll()
+{
+    PuzzleCollection& collection = benchCollection();
+    buttons.right = true;
+    do {
+        drawCentered(canvas, 160, 120);
+        menuStep(collection);
+        endFrame(); // polls the buttons: RIGHT is let go
+    } while (collection.scrollDir != 0);
+}
+
+static void restoreScroll()
+{
+    PuzzleCollection& collection = benchCollection();
+    collection.selected = 5;
+    collection.scrollOffset = 0;
+    collection.scrollSpeed = 3.0f;
+    releaseAllButtons();
+}
+
+static const FrameKind scrollKind = {
+    "scroll", "menu frames of the carousel moving one puzzle on", true, 0,
+    always, prepareMenu, runScroll, restoreScroll,
+};
+
 std::vector<const FrameKind*> frameKinds()
 {
-    return {&menuKind, &editingKind, &drawBoardKind, &flipKind, &sweepKind, &loadingKind, &assetsKind};
+    return {&menuKind, &scrollKind, &editingKind, &drawBoardKind, &flipKind, &sweepKind, &loadingKind, &assetsKind};
 }
 
 const FrameKind* findFrameKind(const char* name)

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/collection.h"
 #include "gfx/sound.h"
 #include "gfx/sprite.h"
 #include "scene.h"
@@ -375,6 +376,27 @@ static int memory()
     _exit(0);
 }
 
+// The frame the game blocks on after a solve: the whole file written, then
+// sync(). Ten saves of the collection into the folder given (the memory
+// probe's copy, never the build's own puzzles.dat), each timed alone.
+static int save()
+{
+    static char fileName[20] = "puzzles.dat";
+    PuzzleCollection& collection = *new PuzzleCollection();
+    initCollection(collection, fileName);
+    std::vector<uint64_t> times;
+    for (int i = 0; i < 10; ++i) {
+        const uint64_t start = nowNanoseconds();
+        saveCollection(collection);
+        times.push_back(nowNanoseconds() - start);
+    }
+    std::printf("saves %zu\n", times.size());
+    std::printf("median_ns %llu\n", static_cast<unsigned long long>(median(times)));
+    std::printf("max_ns %llu\n", static_cast<unsigned long long>(*std::max_element(times.begin(), times.end())));
+    std::printf("failed %d\n", collection.lastSaveFailed ? 1 : 0);
+    return collection.lastSaveFailed ? 1 : 0;
+}
+
 // Every probe ends within its time: one that hangs (waiting for input that
 // never comes, say) says so and fails, instead of holding `make bench`.
 constexpr unsigned probeSeconds = 120;
@@ -414,6 +436,8 @@ int main(int argc, char** argv)
         return sleepControl();
     if (std::strcmp(mode, "memory") == 0)
         return memory();
-    std::fprintf(stderr, "usage: process_probe startup|pacing|sleep-control|memory [GAME_FOLDER]\n");
+    if (std::strcmp(mode, "save") == 0)
+        return save();
+    std::fprintf(stderr, "usage: process_probe startup|pacing|sleep-control|memory|save [GAME_FOLDER]\n");
     return 2;
 }

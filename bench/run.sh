@@ -1,8 +1,11 @@
 #!/bin/sh
 # `make bench`: measures every figure of docs/PERFORMANCE.md on this machine and
-# rewrites that file. Called as `sh bench/run.sh BUILD_DIR` on a release build.
-# A figure over its budget is marked in the table; the proofs' budgets (missed_...)
-# also fail the run.
+# rewrites that file. Called as `sh bench/run.sh BUILD_DIR [WEB_BUILD [CONSOLE_TREE]]`
+# on a release build; CONSOLE_TREE is the console build's CMake tree (its
+# bench/frame_count and bench/floors are counted on qemu's ARMv4T model).
+# Nothing here asserts: a figure over its budget is marked in the table, and
+# the run fails at the end, after the file is written (the proofs' budgets,
+# missed_..., fail it too).
 set -e
 
 [ -n "$1" ] || { echo "usage: sh bench/run.sh BUILD_DIR" >&2; exit 2; }
@@ -12,10 +15,12 @@ BIN=$BUILD/bench
 WORK=$BUILD/bench-results
 DOC=$ROOT/docs/PERFORMANCE.md
 RESULTS=$WORK/results.txt
-CONSOLE=6600000           # instructions in one 33 ms frame of the 200 MHz console
-FRAME_BUDGET=990000       # 15 % of it, for every frame
-LOADING_BUDGET=20000000   # all assets: about 100 ms on the console
-HEAP_BUDGET=4194304       # 4 MB
+CONSOLE=6600000           # cycles in one 33 ms frame of the 200 MHz console
+FRAME_RATIO=3             # every frame, on both libraries: at most 3 screen copies (x86-64)
+LOADING_RATIO=1.5         # all assets: at most 1.5 times inflating the pictures alone (x86-64)
+ARM_FRAME_BUDGET=1000000  # every frame in ARMv4T instructions: 15 % of a console frame
+ARM_LOADING_BUDGET=20000000 # all assets in ARMv4T instructions: about 0.1 s at 200 MHz
+HEAP_BUDGET=4194304       # 4 MiB
 # The screen at its own size, joystick events in the console's numbering.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL12COMPAT_WINDOW_SCALING=1 SDL12COMPAT_USE_GAME_CONTROLLERS=0
 
@@ -163,10 +168,54 @@ countKinds() {
   done
   # The loading profile's top functions, for the report.
   [ -f "$dir/assets.heaviest.txt" ] && head -n 8 "$dir/assets.heaviest.txt" | awk -F '\t' -v p="$pre" '
-    { o = $2; sub(/.*\//, "", o); f = $3; sub(/\(.*/, "", f); printf "%s_loadtop_%d %d %s %s\n", p, NR, $1, o, f }' >> "$RESULTS"
+    { o = $2; sub(/.*\//, "", o); f = $3; sub(/^\(anonymous namespace\)::/, "", f); sub(/\(.*/, "", f); printf "%s_loadtop_%d %d %s %s\n", p, NR, $1, o, f }' >> "$RESULTS"
 }
 countKinds compat sdl
 countKinds classic c12 "$CLASSIC_DIR"
+
+# ---- 2a. The floors, in the same run: a bare copy and fill of the screen, the
+# pictures inflated alone, and inflated and packed through a palette (bench/floors.cpp).
+DATA=$BUILD/game/data
+for floor in copy fill inflate pack; do
+  step "counting instructions: the $floor floor (callgrind)"
+  out=$WORK/callgrind/floor-$floor.out
+  if limited 300 "floor-$floor" valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
+       --callgrind-out-file="$out" "$BIN/floors" "$floor" "$DATA" > "$WORK/callgrind/floor-$floor.log" 2>&1; then
+    put "floor_$floor" "$(awk '/^totals:/ { print $2 }' "$out".1)"
+  else
+    put "skipped_floor_$floor" "$(tail -n 1 "$WORK/callgrind/floor-$floor.log")"
+  fi
+done
+
+# ---- 2c. The console's own CPU: the console build's programs on qemu-user's
+# ARMv4T model (qemu-arm -cpu ti925t, the ARM920T's instruction set), counted
+# by the instruction counter of Debian's qemu source (bench/qemu_plugin.sh).
+CONSOLE_TREE=${3:-}
+if [ -n "$CONSOLE_TREE" ] && [ -x "$CONSOLE_TREE/bench/frame_count" ] && [ -x "$CONSOLE_TREE/bench/floors" ]; then
+  if PLUGIN=$(sh "$ROOT/bench/qemu_plugin.sh" "${QEMU_PLUGIN_CACHE:-$HOME/.cache/delvaron-qemu-plugin}" 2> "$WORK/plugin.err"); then
+    put arm_qemu "$(qemu-arm --version | head -n 1)"
+    armCxx=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$CONSOLE_TREE"/CMakeFiles/*/CMakeCXXCompiler.cmake | head -n 1)
+    put arm_cxx "$("$armCxx" --version 2>/dev/null | head -n 1)"
+    put arm_build "$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$CONSOLE_TREE/CMakeCache.txt")"
+    ARMWORK=$WORK/arm
+    for kind in $KINDS; do
+      step "counting ARMv4T instructions: $kind (qemu-arm -cpu ti925t)"
+      passes=""
+      [ "$kind" = assets ] && passes=1
+      (cd "$CONSOLE_TREE/game" && limited 900 "arm-$kind" sh "$ROOT/bench/arm_count.sh" "$PLUGIN" "$ARMWORK" "$kind" \
+        "$CONSOLE_TREE/bench/frame_count" "$kind" $passes) >> "$RESULTS" || put "arm_skipped_$kind" "ran out of time"
+    done
+    for floor in copy fill inflate pack; do
+      step "counting ARMv4T instructions: the $floor floor"
+      limited 300 "arm-floor-$floor" sh "$ROOT/bench/arm_count.sh" "$PLUGIN" "$ARMWORK" "floor_$floor" \
+        "$CONSOLE_TREE/bench/floors" "$floor" "$DATA" >> "$RESULTS" || put "arm_skipped_floor_$floor" "ran out of time"
+    done
+  else
+    put skipped_arm "$(tail -n 1 "$WORK/plugin.err")"
+  fi
+else
+  put skipped_arm "no console build given (make bench builds one with make console)"
+fi
 
 # ---- 2b. The browser build, in headless Chromium (when make bench names it) ----
 WEB=${2:-}
@@ -183,57 +232,68 @@ else
 fi
 
 # ---- 3. Start-up, loading, pacing and memory of the whole game process ----
-waitForQuiet startup 60
-step "start-up and loading screen (5 fresh processes)"
-if limited 300 startup "$BIN/process_probe" startup > "$WORK/startup.txt" 2> "$WORK/startup.err"; then
-  sed 's/^/startup_/' "$WORK/startup.txt" >> "$RESULTS"
-else
-  put skipped_startup "$(head -n 1 "$WORK/startup.err")"
-fi
+# On both libraries, as the frames: the build's own, then classic SDL 1.2 (prefix c12).
+for lib in compat classic; do
+  pre=""; libs=""
+  [ $lib = classic ] && { pre=c12; libs=$CLASSIC_DIR; }
+  waitForQuiet "${pre}startup" 60
+  step "start-up and loading screen on $lib (5 fresh processes)"
+  if limited 300 "${pre}startup" env LD_LIBRARY_PATH="$libs" "$BIN/process_probe" startup > "$WORK/${pre}startup.txt" 2> "$WORK/${pre}startup.err"; then
+    sed "s/^/${pre}startup_/" "$WORK/${pre}startup.txt" >> "$RESULTS"
+  else
+    put "skipped_${pre}startup" "$(head -n 1 "$WORK/${pre}startup.err")"
+  fi
 
-waitForQuiet pacing 60
-step "pacing: 300 menu frames on the real clock, and beside them the control: the frame wait alone (about 10 s)"
-# At the same time as the game, so that both see the same machine.
-( limited 120 sleep-control "$BIN/process_probe" sleep-control > "$WORK/control.txt" 2> "$WORK/control.err" \
-    || echo "sleep-control failed" >> "$WORK/control.err" ) &
-controlPid=$!
-# On a virtual machine the host can take the CPU away ("steal" in /proc/stat): kept
-# beside the figures, since a stolen millisecond is a late wake-up.
-steal() { awk '/^cpu / { print $9 }' /proc/stat; }
-stealBefore=$(steal); pacingStart=$(date +%s%N)
-if limited 120 pacing "$BIN/process_probe" pacing > "$WORK/pacing.txt" 2> "$WORK/pacing.err"; then
-  sed 's/^/pacing_/' "$WORK/pacing.txt" >> "$RESULTS"
-  put pacing_steal_cores "$(awk -v s=$(($(steal) - stealBefore)) -v hz="$(getconf CLK_TCK)" -v ns=$(($(date +%s%N) - pacingStart)) \
-    'BEGIN { printf "%.2f", s / hz / (ns / 1e9) }')"
-else
-  put skipped_pacing "$(head -n 1 "$WORK/pacing.err")"
-fi
-wait $controlPid
-if [ -s "$WORK/control.txt" ] && ! grep -q failed "$WORK/control.err" 2>/dev/null; then
-  sed 's/^/control_/' "$WORK/control.txt" >> "$RESULTS"
-else
-  put skipped_control "$(head -n 1 "$WORK/control.err")"
-fi
+  waitForQuiet "${pre}pacing" 60
+  step "pacing on $lib: 300 menu frames on the real clock, and beside them the control: the frame wait alone (about 10 s)"
+  # At the same time as the game, so that both see the same machine.
+  ( limited 120 "${pre}sleep-control" env LD_LIBRARY_PATH="$libs" "$BIN/process_probe" sleep-control > "$WORK/${pre}control.txt" 2> "$WORK/${pre}control.err" \
+      || echo "sleep-control failed" >> "$WORK/${pre}control.err" ) &
+  controlPid=$!
+  # On a virtual machine the host can take the CPU away ("steal" in /proc/stat): kept
+  # beside the figures, since a stolen millisecond is a late wake-up.
+  steal() { awk '/^cpu / { print $9 }' /proc/stat; }
+  stealBefore=$(steal); pacingStart=$(date +%s%N)
+  if limited 120 "${pre}pacing" env LD_LIBRARY_PATH="$libs" "$BIN/process_probe" pacing > "$WORK/${pre}pacing.txt" 2> "$WORK/${pre}pacing.err"; then
+    sed "s/^/${pre}pacing_/" "$WORK/${pre}pacing.txt" >> "$RESULTS"
+    put "${pre}pacing_steal_cores" "$(awk -v s=$(($(steal) - stealBefore)) -v hz="$(getconf CLK_TCK)" -v ns=$(($(date +%s%N) - pacingStart)) \
+      'BEGIN { printf "%.2f", s / hz / (ns / 1e9) }')"
+  else
+    put "skipped_${pre}pacing" "$(head -n 1 "$WORK/${pre}pacing.err")"
+  fi
+  wait $controlPid
+  if [ -s "$WORK/${pre}control.txt" ] && ! grep -q failed "$WORK/${pre}control.err" 2>/dev/null; then
+    sed "s/^/${pre}control_/" "$WORK/${pre}control.txt" >> "$RESULTS"
+  else
+    put "skipped_${pre}control" "$(head -n 1 "$WORK/${pre}control.err")"
+  fi
 
-step "memory: peak resident size, and the heap under massif"
-# In a folder of its own, so that a save (should the script solve a puzzle)
-# never touches the build's puzzles.dat.
-PLAY=$WORK/game
-mkdir -p "$PLAY"
-[ -d "$BUILD/game/data" ] && ln -s "$BUILD/game/data" "$PLAY/data"
-[ -f "$BUILD/game/puzzles.dat" ] && cp "$BUILD/game/puzzles.dat" "$PLAY/puzzles.dat"
-if limited 120 memory "$BIN/process_probe" memory "$PLAY" > "$WORK/memory.txt" 2> "$WORK/memory.err"; then
-  sed 's/^/memory_/' "$WORK/memory.txt" >> "$RESULTS"
-  limited 600 massif valgrind --tool=massif --massif-out-file="$WORK/massif.out" \
-    "$BIN/process_probe" memory "$PLAY" > /dev/null 2> "$WORK/massif.err" || true
-  awk -F= '
-    /^mem_heap_B=/       { heap = $2 }
-    /^mem_heap_extra_B=/ { extra = $2; if (heap + extra > peak) { peak = heap + extra; ph = heap; pe = extra } }
-    END { printf "heap_peak %d\nheap_useful %d\nheap_extra %d\n", peak, ph, pe }' "$WORK/massif.out" >> "$RESULTS"
-  ms_print "$WORK/massif.out" > "$WORK/massif.txt" 2>/dev/null || true
-else
-  put skipped_memory "$(head -n 1 "$WORK/memory.err")"
-fi
+  step "memory on $lib: peak resident size, and the heap under massif; the save frame"
+  # In a folder of its own, so that a save (should the script solve a puzzle)
+  # never touches the build's puzzles.dat.
+  PLAY=$WORK/${lib}-game
+  mkdir -p "$PLAY"
+  [ -d "$BUILD/game/data" ] && ln -sfn "$BUILD/game/data" "$PLAY/data"
+  [ -f "$BUILD/game/puzzles.dat" ] && cp "$BUILD/game/puzzles.dat" "$PLAY/puzzles.dat"
+  if limited 120 "${pre}memory" env LD_LIBRARY_PATH="$libs" "$BIN/process_probe" memory "$PLAY" > "$WORK/${pre}memory.txt" 2> "$WORK/${pre}memory.err"; then
+    sed "s/^/${pre}memory_/" "$WORK/${pre}memory.txt" >> "$RESULTS"
+    limited 600 "${pre}massif" env LD_LIBRARY_PATH="$libs" valgrind --tool=massif --massif-out-file="$WORK/${pre}massif.out" \
+      "$BIN/process_probe" memory "$PLAY" > /dev/null 2> "$WORK/${pre}massif.err" || true
+    awk -F= -v p="$pre" '
+      /^mem_heap_B=/       { heap = $2 }
+      /^mem_heap_extra_B=/ { extra = $2; if (heap + extra > peak) { peak = heap + extra; ph = heap; pe = extra } }
+      END { printf "%sheap_peak %d\n%sheap_useful %d\n%sheap_extra %d\n", p, peak, p, ph, p, pe }' "$WORK/${pre}massif.out" >> "$RESULTS"
+    ms_print "$WORK/${pre}massif.out" > "$WORK/${pre}massif.txt" 2>/dev/null || true
+  else
+    put "skipped_${pre}memory" "$(head -n 1 "$WORK/${pre}memory.err")"
+  fi
+  # The save frame: the whole file written and synced, which the game waits for.
+  if limited 120 "${pre}save" env LD_LIBRARY_PATH="$libs" "$BIN/process_probe" save "$PLAY" > "$WORK/${pre}save.txt" 2> "$WORK/${pre}save.err"; then
+    sed "s/^/${pre}save_/" "$WORK/${pre}save.txt" >> "$RESULTS"
+  else
+    put "skipped_${pre}save" "$(head -n 1 "$WORK/${pre}save.err")"
+  fi
+done
 
 # ---- 4. Content: building and proving every par, on one core ----
 PUZZLETOOL=$(find "$BUILD/tools" -name puzzletool -type f -perm -u+x 2>/dev/null | head -n 1)
@@ -266,7 +326,8 @@ DIRTY=$(git -C "$ROOT" status --porcelain --untracked-files=no -- . ':!docs/PERF
 
 R=$(realpath --relative-to="$ROOT" "$BUILD" 2>/dev/null || echo "$BUILD")
 
-awk -v console=$CONSOLE -v budget=$FRAME_BUDGET -v loadingBudget=$LOADING_BUDGET -v heapBudget=$HEAP_BUDGET \
+awk -v console=$CONSOLE -v frameRatio=$FRAME_RATIO -v loadingRatio=$LOADING_RATIO -v armFrameBudget=$ARM_FRAME_BUDGET \
+    -v armLoadingBudget=$ARM_LOADING_BUDGET -v heapBudget=$HEAP_BUDGET \
     -v results="$RESULTS" -v R="$R" -v branch="$BRANCH" \
     -v cpu="$CPU" -v cores="$CORES" -v os="$OS" -v kernel="$KERNEL" -v cxx="$CXXV" \
     -v sdl="$SDLV" -v sdl2="$SDL2V" -v art="$ART" -v commit="$COMMIT$DIRTY" -v proofs="$WORK/proofs.md" \
@@ -275,7 +336,10 @@ awk -v console=$CONSOLE -v budget=$FRAME_BUDGET -v loadingBudget=$LOADING_BUDGET
 awk '/^\| Figure \|/ { on = 1 } on && !/^\|/ { exit } on' "$DOC"
 echo "bench: the table and its notes are in docs/PERFORMANCE.md (raw figures: $WORK)"
 # A probe that failed or ran out of time fails the whole run, loudly.
-failures=$(awk '/^(skipped|timeout|missed)_/ { print $1 }' "$RESULTS" | tr '\n' ' ')
+failures=$(awk '/^(skipped|timeout|missed|arm_skipped)_/ { print $1 }' "$RESULTS" | tr '\n' ' ')
+# So does a budget missed: the report marks each one **OVER** or **NOT MET**.
+missed=$(grep -c '\*\*OVER\*\*\|\*\*NOT MET\*\*\|\*\*NOT MEASURED\*\*' "$DOC" || true)
+[ "$missed" -eq 0 ] || failures="$failures budgets-missed:$missed"
 if [ -n "$failures$FAILED" ]; then
   echo "bench: FAILED: $failures$FAILED" >&2
   exit 1

@@ -9,7 +9,7 @@ set -e
 GAME="g++ cmake make pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev
 libsdl-mixer1.2-dev libsdl-ttf2.0-dev libpng-dev"
 REST="clang libgtest-dev libgmock-dev
-libbenchmark-dev valgrind libclang-rt-dev appstream desktop-file-utils xvfb xdotool x11-utils imagemagick man-db
+libbenchmark-dev valgrind libglib2.0-dev libclang-rt-dev appstream desktop-file-utils xvfb xdotool x11-utils imagemagick man-db
 emscripten chromium
 qemu-user mmdebstrap crossbuild-essential-armhf crossbuild-essential-arm64
 crossbuild-essential-armel

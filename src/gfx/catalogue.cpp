@@ -1,6 +1,8 @@
 #include "gfx/catalogue.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "gfx/assets.h"
 
@@ -104,15 +106,40 @@ const CatalogueEntry catalogue[] = {
 
 const size_t catalogueSize = sizeof catalogue / sizeof catalogue[0];
 
+// The entries by file name, sorted once: every picture loaded looks its size up
+// here, and the names share long beginnings (tile_black_, tile_white_, ...).
+static const std::vector<const CatalogueEntry*>& entriesByName()
+{
+    static const std::vector<const CatalogueEntry*> sorted = [] {
+        std::vector<const CatalogueEntry*> entries;
+        for (const CatalogueEntry& e : catalogue)
+            entries.push_back(&e);
+        std::sort(entries.begin(), entries.end(),
+                  [](const CatalogueEntry* a, const CatalogueEntry* b) { return std::strcmp(a->file, b->file) < 0; });
+        return entries;
+    }();
+    return sorted;
+}
+
+const CatalogueEntry* catalogueEntry(const char* file)
+{
+    const std::vector<const CatalogueEntry*>& sorted = entriesByName();
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), file,
+                                     [](const CatalogueEntry* e, const char* name) { return std::strcmp(e->file, name) < 0; });
+    return at != sorted.end() && std::strcmp((*at)->file, file) == 0 ? *at : nullptr;
+}
+
 const CatalogueEntry* catalogueEntry(const std::string& file)
 {
-    for (const CatalogueEntry& e : catalogue)
-        if (file[0] == e.file[0] && std::strcmp(file.c_str(), e.file) == 0)
-            return &e;
-    return nullptr;
+    return catalogueEntry(file.c_str());
 }
 
 bool catalogueImageSize(const std::string& name, int& width, int& height)
+{
+    return catalogueImageSize(name.c_str(), width, height);
+}
+
+bool catalogueImageSize(const char* name, int& width, int& height)
 {
     const CatalogueEntry* e = catalogueEntry(name);
     if (!e || !e->image)

@@ -58,10 +58,12 @@ extern const size_t catalogueSize;
 
 // The entry of a file name ("tile_grey_3.png"), or null.
 const CatalogueEntry* catalogueEntry(const std::string& file);
+const CatalogueEntry* catalogueEntry(const char* file);
 
 // The width and height the catalogue gives the picture file `name`; false
 // for a name it does not hold (or a sound).
 bool catalogueImageSize(const std::string& name, int& width, int& height);
+bool catalogueImageSize(const char* name, int& width, int& height);
 
 // The largest width and the largest height of any picture in it.
 void largestCatalogueImage(int& width, int& height);

@@ -11,17 +11,26 @@
 #include <cstddef>
 #include <string>
 
+#include "gfx/pixel_runs.h"
+
 enum class PngDecode { Decoded, NotOurKind, Damaged };
 
 struct DecodedPicture {
     SDL_Surface* surface = nullptr;
+    Uint16* pixels = nullptr; // the surface's pixels when they are ours (new[]), not SDL's
     bool keysKnown = false; // whether `keyed` is known, or the pixels must be searched
     bool keyed = false;     // has pixels of the key colour
     bool runLength = false; // the art asks for run-length keys
+    // A keyed palette picture's opaque runs, found from its bytes (new; the
+    // image table takes them over), where the game draws by runs.
+    PixelRuns* runs = nullptr;
 };
 
 // Decodes into a new surface of `format` when that is 16-bit 5-6-5. The key
 // flags come from the picture's keYs chunk (gfx/picture_keys.h), checked
 // against its colours: a picture whose pixels say otherwise is Damaged.
+// Frees the surface and, when they are ours, its pixels.
+void freeDecodedPicture(DecodedPicture& picture);
+
 PngDecode decodePng565(const unsigned char* bytes, size_t size, const SDL_PixelFormat* format, DecodedPicture& out,
                        std::string& why);

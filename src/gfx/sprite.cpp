@@ -10,6 +10,7 @@
 #include "gfx/data_file.h"
 #include "gfx/colour_key.h"
 #include "gfx/memory_blit.h"
+#include "gfx/pixel_runs.h"
 #include "shell/desktop_window.h"
 #include "shell/system.h"
 
@@ -21,38 +22,51 @@
     std::exit(1);
 }
 
-// A picture without a single pixel of the key colour (a backdrop, the canvas,
-// a tile) looks the same blitted with or without its key, but SDL tests the key
-// pixel by pixel where a plain blit copies whole rows: on the full-screen
-// pictures, copied every frame, that is most of a frame's work. Such an image
-// gets a plain twin, a surface over the same pixels without the key, and the
-// twin is what the drawing functions hand to SDL. The image keeps its key, and
-// one more reference, so that it is never freed (nor its address reused) while
-// its twin is in the table.
+// What the drawing functions hand over for a loaded image, kept in a table by
+// its address. A 16-bit image in memory is drawn by its opaque runs (gfx/
+// pixel_runs.h). Any other picture (one SDL_image put in video memory) goes
+// to SDL; if it has not a single pixel of the key colour (a backdrop, the
+// canvas, a tile), it looks the same blitted with or without its key, but SDL
+// tests the key pixel by pixel where a plain blit copies whole rows, so it gets
+// a plain twin, a surface over the same pixels without the key, and the twin is
+// what SDL is given. An image in the table keeps one more reference, so that it
+// is never freed (nor its address reused) while it is there; the table also
+// holds the pixels of the images decoded over buffers of the game's own.
 namespace {
-struct PlainTwin {
+struct ImageEntry {
     SDL_Surface* image;
     SDL_Surface* plain;
+    PixelRuns* runs;
+    Uint16* pixels;
 };
-constexpr size_t twinSlots = 256; // the game loads 90 images
-PlainTwin plainTwins[twinSlots];
-size_t twinCount = 0;
+constexpr size_t imageSlots = 1024; // the game loads 90 images
+ImageEntry imageTable[imageSlots];
+size_t imageCount = 0;
 } // namespace
 
-static size_t twinSlot(const SDL_Surface* image)
+static size_t imageSlot(const SDL_Surface* image)
 {
-    return (reinterpret_cast<uintptr_t>(image) >> 4) % twinSlots;
+    return (reinterpret_cast<uintptr_t>(image) >> 4) % imageSlots;
 }
 
-// What to blit for an image: its plain twin, or the image itself.
-static SDL_Surface* blitSource(SDL_Surface* image)
+static const ImageEntry* entryOf(const SDL_Surface* image)
 {
-    for (size_t i = twinSlot(image);; i = (i + 1) % twinSlots) {
-        if (plainTwins[i].image == image)
-            return plainTwins[i].plain;
-        if (!plainTwins[i].image)
-            return image;
+    for (size_t i = imageSlot(image);; i = (i + 1) % imageSlots) {
+        if (imageTable[i].image == image)
+            return &imageTable[i];
+        if (!imageTable[i].image)
+            return nullptr;
     }
+}
+
+// What to blit for an image: its runs, its plain twin, or the image itself.
+void blitPart(SDL_Surface* image, SDL_Rect* part, SDL_Surface* target, SDL_Rect* at)
+{
+    const ImageEntry* entry = blitInMemory ? nullptr : entryOf(image);
+    if (entry && entry->runs && target->format->BytesPerPixel == 2)
+        blitRuns(*entry->runs, image, part, target, at);
+    else
+        blitImage(entry && entry->plain ? entry->plain : image, part, target, at);
 }
 
 static bool hasKeyPixel(SDL_Surface* image, Uint32 key)
@@ -68,28 +82,42 @@ static bool hasKeyPixel(SDL_Surface* image, Uint32 key)
     return found;
 }
 
-static void addPlainTwin(SDL_Surface* image)
+// One slot always stays free, so that a search always ends.
+static bool roomInTable()
 {
-    // Pictures in video memory are left to SDL's own (possibly hardware) blits;
-    // one slot always stays free, so that a search always ends.
-    if ((image->flags & SDL_HWSURFACE) || image->format->BytesPerPixel != 2 || twinCount + 1 >= twinSlots)
-        return;
-    const SDL_PixelFormat* f = image->format;
-    SDL_Surface* plain = SDL_CreateRGBSurfaceFrom(image->pixels, image->w, image->h, 16, image->pitch,
-                                                  f->Rmask, f->Gmask, f->Bmask, 0);
-    if (!plain)
-        return;
-    image->refcount += 1;
-    size_t i = twinSlot(image);
-    while (plainTwins[i].image)
-        i = (i + 1) % twinSlots;
-    plainTwins[i] = {image, plain};
-    twinCount += 1;
+    return imageCount + 1 < imageSlots;
 }
 
-// Run-length keys skip a picture's transparent runs whole instead of testing
-// each pixel. Classic SDL 1.2 (the console's) copies opaque pixels at about
-// one instruction a byte, so the test is most of a keyed blit there.
+static void addEntry(const ImageEntry& entry)
+{
+    entry.image->refcount += 1;
+    size_t i = imageSlot(entry.image);
+    while (imageTable[i].image)
+        i = (i + 1) % imageSlots;
+    imageTable[i] = entry;
+    imageCount += 1;
+}
+
+static SDL_Surface* plainTwinOf(SDL_Surface* image)
+{
+    const SDL_PixelFormat* f = image->format;
+    return SDL_CreateRGBSurfaceFrom(image->pixels, image->w, image->h, 16, image->pitch, f->Rmask, f->Gmask,
+                                    f->Bmask, 0);
+}
+
+// A picture decoded over the game's own buffer that finds no room in the
+// table is copied into a surface of SDL's, which frees its pixels with it.
+static SDL_Surface* intoSdlSurface(DecodedPicture& picture)
+{
+    SDL_Surface* own = SDL_ConvertSurface(picture.surface, picture.surface->format, SDL_SWSURFACE);
+    freeDecodedPicture(picture);
+    return own;
+}
+
+// For a keyed picture SDL blits (one in video memory): run-length keys skip
+// its transparent runs whole instead of testing each pixel. Classic SDL 1.2
+// copies opaque pixels at about one instruction a byte, so the test is most of
+// a keyed blit there.
 static bool runLengthKeysPay()
 {
     return !onCompatibilityLibrary();
@@ -101,19 +129,37 @@ SDL_Surface* loadImage(const char* path)
     DecodedPicture picture;
     if (!readPicture(path, screen->format, picture, why))
         failToLoad("load", path, why.c_str());
-    SDL_Surface* converted = picture.surface;
-    if (sdlKeepsColourKeys) {
-        const Uint32 key = SDL_MapRGB(converted->format, 0, 0, 0);
-        const bool keyed = picture.keysKnown ? picture.keyed : hasKeyPixel(converted, key);
-        Uint32 flags = SDL_SRCCOLORKEY;
-        if (keyed && picture.runLength && runLengthKeysPay())
-            flags |= SDL_RLEACCEL;
-        SDL_SetColorKey(converted, flags, key);
-        if (!keyed)
-            addPlainTwin(converted);
-    } else {
-        keyBlackToAlpha(converted);
+    if (picture.pixels && !roomInTable()) {
+        picture.surface = intoSdlSurface(picture);
+        if (!picture.surface)
+            failToLoad("convert", path, SDL_GetError());
     }
+    SDL_Surface* converted = picture.surface;
+    if (!sdlKeepsColourKeys) {
+        keyBlackToAlpha(converted);
+        return converted;
+    }
+    const Uint32 key = SDL_MapRGB(converted->format, 0, 0, 0);
+    const bool keyed = picture.keysKnown ? picture.keyed : hasKeyPixel(converted, key);
+    ImageEntry entry = {converted, nullptr, nullptr, picture.pixels};
+    if (!(converted->flags & SDL_HWSURFACE) && converted->format->BytesPerPixel == 2 && roomInTable()) {
+        if (keyed && picture.runs) {
+            entry.runs = picture.runs; // found by the decoder
+            picture.runs = nullptr;
+        } else {
+            entry.runs = new PixelRuns;
+            findPixelRuns(converted, key, !keyed, *entry.runs);
+        }
+    }
+    delete picture.runs;
+    Uint32 flags = SDL_SRCCOLORKEY;
+    if (!entry.runs && keyed && picture.runLength && runLengthKeysPay())
+        flags |= SDL_RLEACCEL;
+    SDL_SetColorKey(converted, flags, key);
+    if (!entry.runs && !keyed && converted->format->BytesPerPixel == 2 && roomInTable())
+        entry.plain = plainTwinOf(converted);
+    if (entry.runs || entry.plain || entry.pixels)
+        addEntry(entry);
     return converted;
 }
 
@@ -126,7 +172,7 @@ void drawCentered(SDL_Surface* image, int x, int y)
         at.x = static_cast<Sint16>(x - hw);
         at.y = static_cast<Sint16>(y - hh);
         at.w = at.h = 0;
-        blitImage(blitSource(image), nullptr, screen, &at);
+        blitPart(image, nullptr, screen, &at);
     }
 }
 
@@ -136,5 +182,5 @@ void blitCentered(SDL_Surface* image, SDL_Surface* target, int x, int y)
     at.x = static_cast<Sint16>(x - image->w / 2);
     at.y = static_cast<Sint16>(y - image->h / 2);
     at.w = at.h = 0;
-    blitImage(blitSource(image), nullptr, target, &at);
+    blitPart(image, nullptr, target, &at);
 }

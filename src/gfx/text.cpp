@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gfx/memory_blit.h"
+#include "gfx/sprite.h"
 #include "shell/system.h"
 
 void drawText(SDL_Surface* font, int x, int y, TextAlign align, const char* text)
@@ -32,7 +32,7 @@ void drawText(SDL_Surface* font, int x, int y, TextAlign align, const char* text
             at.x = static_cast<Sint16>(left);
             at.y = static_cast<Sint16>(top);
             at.w = at.h = 0;
-            blitImage(font, &cell, screen, &at);
+            blitPart(font, &cell, screen, &at);
         }
     }
 }

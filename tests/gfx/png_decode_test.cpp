@@ -82,7 +82,7 @@ TEST_P(PngDecode, GivesSdlImagesPixelsAndHoldsTheKeyFlagsToThem)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 ASSERT_EQ(pixelAt(picture.surface, x, y), pixelAt(expected, x, y)) << "at " << x << ", " << y;
-        SDL_FreeSurface(picture.surface);
+        freeDecodedPicture(picture);
     } else {
         EXPECT_NE(why.find("key flags"), std::string::npos) << why;
     }
