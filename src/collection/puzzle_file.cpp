@@ -158,7 +158,15 @@ static bool followLinks(const std::string& path, std::string& end)
 std::string puzzleFileFolder(const char* path)
 {
     std::string target;
-    return directoryOf(followLinks(path, target) ? target : std::string(path));
+    if (!followLinks(path, target))
+        return directoryOf(path);
+    // A link to a device, a FIFO or a folder is never saved through: the game
+    // plays without saving, and the folder it guards is the one the player
+    // named, never /dev, which every such game on the machine would share.
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return directoryOf(path);
+    return directoryOf(target);
 }
 
 // Whether the process that named a new file "….new-PID-N" still runs: then

@@ -27,7 +27,9 @@ int readPuzzleFile(const char* path, PuzzleRecord* records, std::string* why = n
 // Returns whether the new contents are in place; when not, `why` says why.
 bool writePuzzleFile(const char* path, const PuzzleRecord* records, std::string* why = nullptr);
 
-// The folder that holds the file a save of `path` replaces (where its links lead).
+// The folder that holds the file a save of `path` replaces (where its links
+// lead); where they lead to no regular file, which is never saved, the folder of
+// `path` itself.
 std::string puzzleFileFolder(const char* path);
 
 // The system calls loading and saving go through. The game keeps the real ones;

@@ -181,6 +181,8 @@ TEST(ProgressFolder, AFileThatCannotBeReadWholeIsNamedPlayedAroundAndNeverSavedO
         const Deadline deadline(20);
         Folder dir;
         c.prepare(dir);
+        // Guarded where it lies, never in /dev or wherever a link to no file leads.
+        EXPECT_EQ(puzzleFileFolder(dir.at("puzzles.dat").c_str()), dir.path);
         const std::map<std::string, std::string> before = contents(dir.path);
         const Bytes onCard = c.readableLater ? readWhateverTheMode(dir.at("puzzles.dat")) : Bytes();
         {
