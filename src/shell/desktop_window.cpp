@@ -225,15 +225,20 @@ bool presentScaled(SDL_Surface* picture)
     return true;
 }
 
+// Kept for the life of the game, as every other picture is: SDL 1.2 may read
+// it again when it makes the window.
+static SDL_Surface* windowIcon = nullptr;
+
 void setWindowIcon()
 {
     if (!windowOptions.iconPng)
         return;
-    SDL_RWops* bytes = SDL_RWFromConstMem(windowOptions.iconPng, static_cast<int>(windowOptions.iconPngSize));
-    // Kept for the life of the game, as every other picture is: SDL 1.2 may
-    // read it again when it makes the window.
-    if (SDL_Surface* icon = bytes ? IMG_Load_RW(bytes, 1) : nullptr)
-        SDL_WM_SetIcon(icon, nullptr);
+    if (!windowIcon) {
+        SDL_RWops* bytes = SDL_RWFromConstMem(windowOptions.iconPng, static_cast<int>(windowOptions.iconPngSize));
+        windowIcon = bytes ? IMG_Load_RW(bytes, 1) : nullptr;
+    }
+    if (windowIcon)
+        SDL_WM_SetIcon(windowIcon, nullptr);
 }
 
 static void sayTheKeys()
