@@ -159,17 +159,24 @@ play_on() { # arch width height
         /bin/bash /roms/ports/Delvaron.sh > "$run/out" 2>&1 &
     launcher=$!
     pids="$pids $launcher"
-    window=$(timeout 60 xdotool search --sync --name '^DELVARON$' | head -n 1) || { cat "$run/out" >&2; fail "$what ${width}x$height: no game window"; }
-    xdotool windowfocus --sync "$window" 2> /dev/null || true
+    # The game's window, once it is on the screen. The compatibility library
+    # makes and drops a window for each renderer it tries before the one that
+    # stays, which alone the game names; a search that walks the windows while
+    # one goes fails with BadWindow, and is then just made again.
+    window=""
+    await 'window=$(xdotool search --onlyvisible --name "^DELVARON\$" 2> /dev/null) && [ -n "$window" ]' 600 \
+        || { cat "$run/out" >&2; fail "$what ${width}x$height: no game window"; }
+    set -- $window
+    [ $# -eq 1 ] || fail "$what ${width}x$height: $# windows named DELVARON"
+    window=$1
+    await 'timeout 5 xdotool windowfocus --sync "$window" 2> /dev/null' 20 \
+        || fail "$what ${width}x$height: the game's window takes no focus"
 
-    # The game's own environment, as the launch script left it.
-    gamepid=""
-    for cmdline in /proc/[0-9]*/cmdline; do
-        { tr '\0' '\n' < "$cmdline"; } 2> /dev/null | grep -qx "\./delvaron\.$port_name" || continue
-        gamepid=${cmdline#/proc/}
-        gamepid=${gamepid%/cmdline}
-    done
-    [ -n "$gamepid" ] || fail "$what: no game process"
+    # The game's own environment, as the launch script left it: its process is
+    # the window's (other tests may run games of their own beside this one).
+    gamepid=$(xdotool getwindowpid "$window") || fail "$what: the game's window names no process"
+    { tr '\0' '\n' < "/proc/$gamepid/cmdline"; } 2> /dev/null | grep -qx "\./delvaron\.$port_name" \
+        || fail "$what: the window's process $gamepid is not the game"
     # (proot hands the emulator the game's library path on its command line.)
     { tr '\0' '\n' < "/proc/$gamepid/environ"; tr '\0' '\n' < "/proc/$gamepid/cmdline"; } > "$run/environ"
     grep -qx "LD_LIBRARY_PATH=/storage/games/delvaron/libs.$port_name" "$run/environ" \
@@ -184,7 +191,8 @@ play_on() { # arch width height
     left=$(((width - 320 * scale) / 2)) top=$(((height - 240 * scale) / 2))
     right=$((left + 320 * scale)) bottom=$((top + 240 * scale))
     tap() { xdotool key "$1"; sleep 0.3; }
-    sleep 2
+    # Its screen is settled (full screen, scale) when it says how it is played.
+    await 'grep -q "^DELVARON: arrows move" "$game/log.txt"' 300 || { cat "$run/out" >&2; fail "$what ${width}x$height: the game never started"; }
     for i in 1 2 3 4 5 6 7 8 9 10; do tap Escape; done
     sleep 1
     import -window root "$run/screen.png"
