@@ -7,13 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "collection/game_flow.h"
-#include "framed_record.h"
+#include "test_boards.h"
 #include "gfx/assets.h"
 #include "gfx/sprite.h"
 #include "menu_fixture.h"
@@ -67,19 +65,6 @@ protected:
         backdropIndex = 2;
     }
 };
-
-// Lays a path through the given cells, the cursor ending on `cursor`.
-void layPath(Board* board, std::initializer_list<std::pair<int, int>> cells, std::pair<int, int> cursor)
-{
-    board->pathActive = true;
-    for (auto [x, y] : cells) {
-        board->cursorX = x;
-        board->cursorY = y;
-        appendPathNode(board, Direction::Right);
-    }
-    board->cursorX = cursor.first;
-    board->cursorY = cursor.second;
-}
 
 } // namespace
 

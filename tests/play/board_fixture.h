@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "framed_record.h"
+#include "test_boards.h"
 #include "play/puzzle_record.h"
 #include "play/board.h"
 

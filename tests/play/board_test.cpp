@@ -24,19 +24,6 @@ protected:
     }
 };
 
-// Lays a path through the given cells, the cursor ending on `cursor`.
-void layPath(Board* board, std::initializer_list<std::pair<int, int>> cells, std::pair<int, int> cursor)
-{
-    board->pathActive = true;
-    for (auto [x, y] : cells) {
-        board->cursorX = x;
-        board->cursorY = y;
-        appendPathNode(board, Direction::Right);
-    }
-    board->cursorX = cursor.first;
-    board->cursorY = cursor.second;
-}
-
 } // namespace
 
 TEST_F(BoardTest, NewBoardCopiesTheCellsAndStartsIdleAtTheTopLeftCorner)

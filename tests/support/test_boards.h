@@ -1,8 +1,11 @@
 #pragma once
-// A puzzle record for the tests of the board and the game flow.
+// Puzzle records and paths for the tests of the board and the game flow.
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 #include "play/board.h"
+#include "play/path_edit.h"
 #include "play/puzzle_record.h"
 
 // A record of the given stored size: frame pieces on the ring, and black and
@@ -21,4 +24,17 @@ inline PuzzleRecord framedRecord(int32_t width, int32_t height)
         }
     }
     return record;
+}
+
+// Lays a path through the given cells, the cursor ending on `cursor`.
+inline void layPath(Board* board, std::initializer_list<std::pair<int, int>> cells, std::pair<int, int> cursor)
+{
+    board->pathActive = true;
+    for (auto [x, y] : cells) {
+        board->cursorX = x;
+        board->cursorY = y;
+        appendPathNode(board, Direction::Right);
+    }
+    board->cursorX = cursor.first;
+    board->cursorY = cursor.second;
 }
