@@ -191,25 +191,28 @@ play_on() { # arch width height
     left=$(((width - 320 * scale) / 2)) top=$(((height - 240 * scale) / 2))
     right=$((left + 320 * scale)) bottom=$((top + 240 * scale))
     tap() { xdotool key "$1"; sleep 0.3; }
-    # Its screen is settled (full screen, scale) when it says how it is played.
+    # The game is past its start-up when it says how it is played.
     await 'grep -q "^DELVARON: arrows move" "$game/log.txt"' 300 || { cat "$run/out" >&2; fail "$what ${width}x$height: the game never started"; }
     for i in 1 2 3 4 5 6 7 8 9 10; do tap Escape; done
-    sleep 1
-    import -window root "$run/screen.png"
-    [ -z "$PORT_TEST_SCREENS" ] || cp "$run/screen.png" "$PORT_TEST_SCREENS/$what-${width}x$height.png"
     colour() { convert "$run/screen.png" -format "%[fx:p{$1,$2}.r+p{$1,$2}.g+p{$1,$2}.b>0?1:0]" info:; }
     middle_x=$((width / 2)) middle_y=$((height / 2))
-    spots="$left $middle_y 1:$((right - 1)) $middle_y 1:$middle_x $top 1:$middle_x $((bottom - 1)) 1"
-    [ $left -gt 0 ] && spots="$spots:$((left - 1)) $middle_y 0:$right $middle_y 0"
-    [ $top -gt 0 ] && spots="$spots:$middle_x $((top - 1)) 0:$middle_x $bottom 0"
-    IFS=:
-    for spot in $spots; do
-        IFS=' '
-        set -- $spot
-        [ "$(colour "$1" "$2")" = "$3" ] || { cp "$run/screen.png" "${TMPDIR:-/tmp}/port-screen-${width}x$height.png"; fail "$what ${width}x$height: the pixel at ($1, $2) should be $([ "$3" = 1 ] && echo picture || echo border) (${scale}x from ($left, $top))"; }
-        IFS=:
-    done
-    unset IFS
+    spots="$left,$middle_y,1 $((right - 1)),$middle_y,1 $middle_x,$top,1 $middle_x,$((bottom - 1)),1"
+    [ $left -gt 0 ] && spots="$spots $((left - 1)),$middle_y,0 $right,$middle_y,0"
+    [ $top -gt 0 ] && spots="$spots $middle_x,$((top - 1)),0 $middle_x,$bottom,0"
+    # Whether the screen shows picture (1) or border (0) at every "x,y,p" of
+    # $spots; what it shows instead is in $wrong.
+    shown() {
+        wrong="no picture of the screen could be taken"
+        import -window root "$run/screen.png" 2> /dev/null || return 1
+        for spot in $spots; do
+            set -- $(echo "$spot" | tr , ' ')
+            [ "$(colour "$1" "$2")" = "$3" ] ||
+                { wrong="the pixel at ($1, $2) should be $([ "$3" = 1 ] && echo picture || echo border)"; return 1; }
+        done
+    }
+    # Full screen and the scale come with the game's next frames: waited for, up to 10 s.
+    await shown 100 || { cp "$run/screen.png" "${TMPDIR:-/tmp}/port-screen-${width}x$height.png"; fail "$what ${width}x$height: $wrong (${scale}x from ($left, $top))"; }
+    [ -z "$PORT_TEST_SCREENS" ] || cp "$run/screen.png" "$PORT_TEST_SCREENS/$what-${width}x$height.png"
 
     tap space # play puzzle 1
     sleep 0.3
