@@ -79,9 +79,10 @@ STAGES     = $(BUILD)/stages
 # A stage's make: the host build is done by then, and stays untouched.
 STAGE      = sh tools/stage.sh $(STAGES)
 STAGE_MAKE = $(MAKE) --no-print-directory HOST_BUILT=yes JOBS=$(STAGE_JOBS)
-# Longest first, so that the short ones fill the gaps at the end.
-TEST_STAGES = stage-console stage-port stage-arm-arm64 stage-arm-armhf stage-asan stage-web \
-	stage-console-threadless stage-console-oabi stage-fuzz stage-host stage-armv4t
+# Longest first, so that the short ones fill the gaps at the end; the console's
+# three first of all, since they run one after another.
+TEST_STAGES = stage-console stage-console-threadless stage-console-oabi stage-arm-arm64 stage-arm-armhf \
+	stage-asan stage-port stage-web stage-fuzz stage-host stage-armv4t
 
 test: build
 	@rm -rf $(STAGES) && mkdir -p $(STAGES) && date +%s > $(STAGES)/started
