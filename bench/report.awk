@@ -5,6 +5,12 @@
 # compatibility stack, c12_... on classic SDL 1.2.
 
 function has(k) { return (k in r) }
+function proofNine(    line, f) {   # seconds of board 1 among the proof_board lines
+    close(results)
+    while ((getline line < results) > 0) { split(line, f, " "); if (f[1] == "proof_board" && f[2] == 1) { close(results); return sprintf("%.3f", f[6]) } }
+    close(results)
+    return "?"
+}
 function group(n,    s, neg) {   # 1234567 -> 1,234,567
     n = sprintf("%.0f", n); neg = ""
     if (n ~ /^-/) { neg = "-"; n = substr(n, 2) }
@@ -144,6 +150,18 @@ BEGIN {
     } else {
         row("Content: `puzzletool build`, one core", "—", "—", "—", "—", "< 20 s", "not measured: " r["skipped_content"])
     }
+    # The proofs' budgets (bench/proof_bench.sh); their section follows the tables.
+    if (has("proof_build_ir"))
+        row("Content: `puzzletool build` of all 200 puzzles, instructions (callgrind)", group(r["proof_build_ir"]), "—", "—", "—",
+            "≤ " group(r["proof_build_budget"]) " (a fifth of the 4,568,074,660 before the faster solver)",
+            has("missed_proof_build") ? "**NOT MET**" : "met")
+    else
+        row("Content: `puzzletool build`, instructions", "—", "—", "—", "—", "a fifth of before", "not measured: " r["skipped_proofs"] r["skipped_proof_build"])
+    if (has("proof_nine_budget"))
+        row("Proof of a 9×9 board of par 40 (bench/proof_boards.txt, board 1), one core", has("missed_proof_nine") ? r["missed_proof_nine"] " s" : proofNine() " s", "—", "—", "—",
+            "≤ " r["proof_nine_budget"] " s", has("missed_proof_nine") ? "**NOT MET**" : "met")
+    else
+        row("Proof of a 9×9 board of par 40", "—", "—", "—", "—", "≤ 60 s", "not measured: " r["skipped_proofs"] r["skipped_proof_boards"])
 
     if (has("web_menu_max_ms")) {
         wm = 0
@@ -160,6 +178,12 @@ BEGIN {
             row("Browser: CPU at rest, a core's percent over 10 s (static page " r["web_idle_static_page_cpu_percent"] " %)", "idle menu " r["web_idle_menu_cpu_percent"] " %, pause dialog " r["web_idle_pause_cpu_percent"] " %", "—", "—", "—", "near a static page's", "measured")
     } else {
         row("Browser build", "—", "—", "—", "—", "frames ≤ 4 ms, first frame ≤ 1.5 s, ≤ 600 KB", "not measured: " r["skipped_web"])
+    }
+
+    if (proofs != "") {
+        print ""
+        while ((getline line < proofs) > 0) print line
+        close(proofs)
     }
 
     if (noteCount) {
@@ -271,6 +295,9 @@ BEGIN {
     print "  loads of the page with the cache off, from navigation to the end of frame 1 (`performance.now()`). Pacing: 300 menu"
     print "  frames of the real page, from frame end to frame end. Transfer: every file of the site, gzip -9."
     print "- **Content.** `taskset -c 0 puzzletool build content/puzzles.txt OUT`, wall time."
+    print "- **Proofs.** `bench/proof_bench.sh`: `puzzletool build` under callgrind (its total), `proof_cost content/puzzles.txt`"
+    print "  under callgrind with one dump per proof, and `proof_cost bench/proof_boards.txt` on one core, timed; a proof of the"
+    print "  wrong par, a missed budget or a time-out fails `make bench`."
     print ""
     print "## Reproducing a figure"
     print ""
@@ -286,5 +313,7 @@ BEGIN {
     print "| peak resident size | `" R "/bench/process_probe memory` |"
     print "| heap | `valgrind --tool=massif " R "/bench/process_probe memory`, then `ms_print massif.out.PID` |"
     print "| content | `taskset -c 0 " R "/tools/puzzletool/puzzletool build content/puzzles.txt /tmp/puzzles.dat` |"
+    print "| each proof's instructions | `valgrind --tool=callgrind --collect-atstart=no " R "/bench/proof_cost content/puzzles.txt`: one file per proof |"
+    print "| the larger boards | `taskset -c 0 " R "/bench/proof_cost bench/proof_boards.txt` |"
     print "| the browser's figures | `make web && python3 bench/web_bench.py build build-web` |"
 }

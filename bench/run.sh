@@ -1,7 +1,8 @@
 #!/bin/sh
 # `make bench`: measures every figure of docs/PERFORMANCE.md on this machine and
 # rewrites that file. Called as `sh bench/run.sh BUILD_DIR` on a release build.
-# Nothing here asserts: a figure over its budget is marked in the table.
+# A figure over its budget is marked in the table; the proofs' budgets (missed_...)
+# also fail the run.
 set -e
 
 [ -n "$1" ] || { echo "usage: sh bench/run.sh BUILD_DIR" >&2; exit 2; }
@@ -245,6 +246,8 @@ if [ -n "$PUZZLETOOL" ] && [ -f "$ROOT/content/puzzles.txt" ]; then
 else
   put skipped_content "no puzzletool or content/puzzles.txt in this tree yet"
 fi
+# What each par proof costs, and the budgets of the proofs (bench/proof_bench.sh).
+sh "$ROOT/bench/proof_bench.sh" "$BUILD" "$WORK" "$RESULTS" || FAILED="$FAILED proofs"
 
 # ---- 5. The table ----
 step "writing $DOC"
@@ -266,13 +269,13 @@ R=$(realpath --relative-to="$ROOT" "$BUILD" 2>/dev/null || echo "$BUILD")
 awk -v console=$CONSOLE -v budget=$FRAME_BUDGET -v loadingBudget=$LOADING_BUDGET -v heapBudget=$HEAP_BUDGET \
     -v results="$RESULTS" -v R="$R" -v branch="$BRANCH" \
     -v cpu="$CPU" -v cores="$CORES" -v os="$OS" -v kernel="$KERNEL" -v cxx="$CXXV" \
-    -v sdl="$SDLV" -v sdl2="$SDL2V" -v art="$ART" -v commit="$COMMIT$DIRTY" \
+    -v sdl="$SDLV" -v sdl2="$SDL2V" -v art="$ART" -v commit="$COMMIT$DIRTY" -v proofs="$WORK/proofs.md" \
     -f "$ROOT/bench/report.awk" /dev/null > "$DOC"
 
 awk '/^\| Figure \|/ { on = 1 } on && !/^\|/ { exit } on' "$DOC"
 echo "bench: the table and its notes are in docs/PERFORMANCE.md (raw figures: $WORK)"
 # A probe that failed or ran out of time fails the whole run, loudly.
-failures=$(awk '/^(skipped|timeout)_/ { print $1 }' "$RESULTS" | tr '\n' ' ')
+failures=$(awk '/^(skipped|timeout|missed)_/ { print $1 }' "$RESULTS" | tr '\n' ' ')
 if [ -n "$failures$FAILED" ]; then
   echo "bench: FAILED: $failures$FAILED" >&2
   exit 1

@@ -16,7 +16,7 @@ crossbuild-essential-armel
 proot matchbox-window-manager patchelf zip unzip python3"
 # What `make console` adds: the console toolchain's and libraries' sources and tools.
 CONSOLE="gcc-12-source libgmp-dev libmpfr-dev libmpc-dev dpkg-dev googletest
-binutils-arm-linux-gnueabi linux-libc-dev-armel-cross qemu-user file xz-utils"
+binutils-arm-linux-gnueabi linux-libc-dev-armel-cross qemu-user file xz-utils proot python3"
 case "${1:-all}" in
 game) PKGS=$GAME ;;
 all) PKGS="$GAME $REST" ;;

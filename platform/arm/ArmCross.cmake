@@ -18,6 +18,10 @@ if(DELVARON_ARM_ARCH STREQUAL "console")
     COMMAND sh ${CMAKE_SOURCE_DIR}/platform/console/package_test.sh ${DELVARON_HOST_BUILD} ${CMAKE_BINARY_DIR}
             ${DELVARON_CONSOLE_TOOLCHAIN} ${CMAKE_CROSSCOMPILING_EMULATOR})
   set_tests_properties(Package.ConsoleCardHoldsTheStartScriptIconAndGameAndPlaysPuzzleOne PROPERTIES TIMEOUT 600)
+  add_test(NAME Keys.StockFirmwareButtonStatesPlayPuzzleOneAsTheHostDoes
+    COMMAND sh ${CMAKE_SOURCE_DIR}/platform/console/keys_test.sh ${DELVARON_HOST_BUILD} ${CMAKE_BINARY_DIR}
+            ${CMAKE_CROSSCOMPILING_EMULATOR})
+  set_tests_properties(Keys.StockFirmwareButtonStatesPlayPuzzleOneAsTheHostDoes PROPERTIES TIMEOUT 600)
   if(DELVARON_CONSOLE_LINUX24)
     add_test(NAME Kernel.OldAbiProgramsMakeOnlyLinux24CallsInTheOldLayouts
       COMMAND sh ${CMAKE_SOURCE_DIR}/platform/console/oabi/kernel_test.sh ${DELVARON_HOST_BUILD} ${CMAKE_BINARY_DIR}

@@ -91,6 +91,9 @@ test)
     fi
     # The stand-in decodes as the real SDL_image does (both on the host).
     sh "$here/sdl_image/same_as_sdl_image.sh"
+    # The console SDL's frame buffer flips pages only where two fit.
+    cc -Wall -Wextra -Werror $(pkg-config --cflags sdl) "$here/sdl_firmware/fb_pages_test.c" -o "$CONSOLE/fb-pages-test"
+    "$CONSOLE/fb-pages-test"
     echo "console: qemu-arm -cpu ti925t stops a clz (ARMv5); the test suite under it"
     mkdir -p "$build/tmp"
     rm -rf "$build/syscalls"

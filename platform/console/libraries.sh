@@ -5,6 +5,8 @@
 # and the threads choice) and printed:
 #   zlib, libpng 1.6, SDL 1.2 (classic; frame buffer, OSS sound, Linux joystick
 #   and dummy drivers), SDL_mixer 1.2 (WAV only): Debian's source packages;
+#   SDL with sdl_firmware/: the stock firmware's buttons (/dev/GPIO) where no
+#   Linux joystick is found, and fbcon's page flipping only where two pages fit;
 #   GoogleTest: the sources of Debian's googletest package;
 #   SDL_image (PNG over libpng) and SDL_ttf (start and stop only): this folder's
 #   stand-ins, since the archive's mirror here lacks those two source packages.
@@ -32,13 +34,15 @@ host=arm-linux-gnueabi
 
 srcs=$(sh "$here/apt-source.sh" "$cache" zlib libpng1.6 libsdl1.2 sdl-mixer1.2)
 versions=$(for s in $srcs; do cat "$s/.unpacked"; done | tr '\n' '+')
-stand_ins=$(cat "$here/sdl_image/"* "$here/sdl_ttf/"* "$0" | sha256sum | cut -c1-12)
-sdl_patches=""
+stand_ins=$(cat "$here/sdl_image/"* "$here/sdl_ttf/"* "$here/sdl_firmware/SDL_consolekeys.c" "$here/sdl_firmware/SDL_fbpages.h" \
+    "$here/sdl_firmware/firmware.patch" "$0" | sha256sum | cut -c1-12)
+# Every SDL takes the console firmware's key driver and the frame buffer's page check.
+sdl_patches=$here/sdl_firmware/firmware.patch
 sdl_flags="--disable-diskaudio"
 if [ "$threads" = no ]; then
-    sdl_patches=$here/sdl_threadless/audio-pump.patch
+    sdl_patches="$sdl_patches $here/sdl_threadless/audio-pump.patch"
     sdl_flags="--disable-threads --enable-diskaudio"
-    stand_ins=$stand_ins+threads=no+$(sha256sum < "$sdl_patches" | cut -c1-12)
+    stand_ins=$stand_ins+threads=no+$(sha256sum < "$here/sdl_threadless/audio-pump.patch" | cut -c1-12)
 fi
 gtest_flags=
 if [ -f "$tc/.linux-2.4" ]; then
@@ -50,8 +54,9 @@ key=$(echo "$(basename "$tc")+${versions}googletest$(dpkg-query -W -f '${Version
 libs=$cache/libs-$key
 if [ -f "$libs/.done" ]; then echo "$libs"; exit 0; fi
 
-rm -rf "$libs" "$cache/work-libs"
-work=$cache/work-libs
+# A work folder of this key's own: another set of libraries may be building beside it.
+work=$cache/work-libs-$key
+rm -rf "$libs" "$work"
 mkdir -p "$libs/include" "$libs/lib/pkgconfig" "$work"
 export PATH="$tc/bin:$PATH"
 export CC=$target-gcc CXX=$target-g++ AR=$target-ar RANLIB=$target-ranlib STRIP=$target-strip
@@ -72,6 +77,8 @@ cp -a "$(src libpng1.6)" "$work/libpng"
 
 echo "== SDL 1.2 (threads: $threads)" >&2
 cp -a "$(src libsdl1.2)" "$work/sdl"
+cp "$here/sdl_firmware/SDL_consolekeys.c" "$work/sdl/src/joystick/linux/"
+cp "$here/sdl_firmware/SDL_fbpages.h" "$work/sdl/src/video/fbcon/"
 for p in $sdl_patches; do patch -d "$work/sdl" -p1 < "$p"; done
 ( cd "$work/sdl" && ./configure --host=$host --prefix="$libs" --disable-shared --enable-static \
       --disable-rpath --disable-video-x11 --disable-dga --disable-video-dga --disable-video-directfb \

@@ -25,11 +25,17 @@ cp "$BUILD/icons/delvaron-32.png" "$dir/delvaron.png"
 cat > "$dir/delvaron.gpe" <<'SCRIPT'
 #!/bin/sh
 # DELVARON, started from the console's menu. The game runs in its own folder,
-# where it finds data/ and keeps puzzles.dat, and at the end replaces itself
-# with the menu program. Should it end any other way, the menu is started here.
-cd "$(dirname "$0")/delvaron" || exit 1
-./delvaron
-cd /usr/gp2x && exec /usr/gp2x/gp2xmenu
+# where it finds data/ and keeps puzzles.dat, with SDL on the console's frame
+# buffer, sound device and no mouse; at the end it replaces itself with the
+# menu program. Whatever else happens (the folder or the game missing, the game
+# crashing or killed), the menu program is started here: nothing else gives
+# the console back.
+if cd "$(dirname "$0")/delvaron"; then
+    export SDL_VIDEODRIVER=fbcon SDL_FBDEV=/dev/fb/0 SDL_NOMOUSE=1 SDL_AUDIODRIVER=dsp
+    ./delvaron
+fi
+cd /usr/gp2x
+exec ./gp2xmenu
 SCRIPT
 chmod 755 "$dir/delvaron.gpe" "$dir/delvaron/delvaron"
 tar -C "$WORK" -czf "$OUT/$name.tar.gz" "$name"

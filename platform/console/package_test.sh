@@ -2,8 +2,9 @@
 # platform/console/package_test.sh HOST_BUILD CONSOLE_BUILD TOOLCHAIN EMULATOR...
 # The console package unpacked onto an empty "card": the start script, its icon
 # and the game folder, with a static executable and the build's data/, no
-# "puzzles.dat". The start script runs the game in the game folder (a stand-in
-# game here records where it ran); puzzle 1, played in the unpacked folder by
+# "puzzles.dat". The start script runs the game in the game folder with SDL set
+# for the console (a stand-in game here records where and how it ran) and then
+# the menu program, whatever became of the game; puzzle 1, played in the unpacked folder by
 # the console build's replay runner, is saved there into a new "puzzles.dat"
 # byte for byte as the host saves it (platform/arm/puzzle_one.sh).
 set -e
@@ -32,13 +33,40 @@ file "$top/delvaron/delvaron" | grep -q "ELF 32-bit LSB executable, ARM, EABI5.*
     || fail "the game is no static ARM executable: $(file "$top/delvaron/delvaron")"
 file "$top/delvaron.png" | grep -q "PNG image data, 32 x 32" || fail "the icon is no 32x32 PNG"
 
-# The start script from another folder, with a stand-in game that records where it ran.
-mkdir "$WORK/stand-in"
-cp -R "$top/." "$WORK/stand-in/"
-printf '#!/bin/sh\npwd > ran-here\n' > "$WORK/stand-in/delvaron/delvaron"
-(cd / && sh "$WORK/stand-in/delvaron.gpe") > /dev/null 2>&1 || true
-[ "$(cat "$WORK/stand-in/delvaron/ran-here" 2>/dev/null)" = "$WORK/stand-in/delvaron" ] \
-    || fail "the start script does not run the game in its folder"
+# The start script from another folder, as the firmware runs it (a bare
+# environment, HOME=/), on a stand-in root whose menu program
+# (/usr/gp2x/gp2xmenu, bound there by proot) records where it ran: the game runs
+# in its folder with SDL set for the console's devices, and the menu is started
+# again whatever became of the game.
+menu=$WORK/usr-gp2x
+mkdir "$menu"
+printf '#!/bin/sh\necho "menu in $(pwd)" >> %s/ran\n' "$menu" > "$menu/gp2xmenu"
+chmod 755 "$menu/gp2xmenu"
+launch() { # what becomes of the game: plays, folder missing, game missing, crashes, is killed
+    what=$1
+    rm -rf "$WORK/stand-in" "$menu/ran"
+    mkdir "$WORK/stand-in"
+    cp -R "$top/." "$WORK/stand-in/"
+    game=$WORK/stand-in/delvaron/delvaron
+    case "$what" in
+    plays) printf '#!/bin/sh\n{ pwd; env | grep "^SDL_" | sort; } > ran-here\n' > "$game" ;;
+    "folder missing") rm -rf "$WORK/stand-in/delvaron" ;;
+    "game missing") rm -f "$game" ;;
+    crashes) printf '#!/bin/sh\nkill -SEGV $$\n' > "$game" ;;
+    "is killed") printf '#!/bin/sh\nkill -KILL $$\n' > "$game" ;;
+    esac
+    [ ! -f "$game" ] || chmod 755 "$game"
+    (cd / && env -i PATH="$PATH" HOME=/ proot -b "$menu:/usr/gp2x" sh "$WORK/stand-in/delvaron.gpe") > "$WORK/launch.log" 2>&1 || true
+    [ "$(cat "$menu/ran" 2>/dev/null)" = "menu in /usr/gp2x" ] \
+        || fail "the start script, when the game $what, does not start the menu program once in /usr/gp2x: $(cat "$menu/ran" 2>/dev/null) $(cat "$WORK/launch.log")"
+}
+launch plays
+printf '%s\n' "$WORK/stand-in/delvaron" SDL_AUDIODRIVER=dsp SDL_FBDEV=/dev/fb/0 SDL_NOMOUSE=1 SDL_VIDEODRIVER=fbcon \
+    | cmp -s - "$WORK/stand-in/delvaron/ran-here" \
+    || fail "the start script does not run the game in its folder with SDL set for the console: $(cat "$WORK/stand-in/delvaron/ran-here" 2>/dev/null)"
+for what in "folder missing" "game missing" crashes "is killed"; do
+    launch "$what"
+done
 
 # Puzzle 1 solved in the game folder on the card, as on a host folder.
 . "$ROOT/platform/arm/puzzle_one.sh"

@@ -49,6 +49,8 @@
         var el = document.getElementById(id);
         if (padShown && el.offsetHeight) below += el.offsetHeight + 8;
       });
+      var carry = document.getElementById('carry');
+      if (padShown && carry.offsetHeight) below += carry.offsetHeight + 4;
       if (!padShown) below += 8;
     }
     var scale = Math.max(1, Math.floor(Math.min((w - padW) * dpr / 320, (h - padH - below) * dpr / 240)));
@@ -124,12 +126,45 @@
   window.addEventListener('orientationchange', fit);
   document.addEventListener('fullscreenchange', fit);
 
-  // Arrow keys and Space move the game, not the page.
-  var gameKeys = { ArrowUp: 1, ArrowDown: 1, ArrowLeft: 1, ArrowRight: 1, ' ': 1, Spacebar: 1, Tab: 1 };
+  // Arrow keys and Space move the game, not the page. Tab is the page's: it
+  // moves between the picture and the page's controls (the game has no use
+  // for it), and on a control Enter and Space press that control; the game's
+  // SDL, which takes every other key, never sees those.
+  var gameKeys = { ArrowUp: 1, ArrowDown: 1, ArrowLeft: 1, ArrowRight: 1, ' ': 1, Spacebar: 1 };
+  var controlKeys = { Enter: 1, ' ': 1, Spacebar: 1 };
+  function onControl(e) { return e.target && /^(BUTTON|INPUT|A)$/.test(e.target.tagName); }
+  ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+    window.addEventListener(type, function (e) {
+      if (e.key === 'Tab' || (controlKeys[e.key] && onControl(e))) {
+        e.stopPropagation();
+        return;
+      }
+      if (type === 'keydown' && gameKeys[e.key] && !onControl(e)) e.preventDefault();
+    }, true);
+  });
   window.addEventListener('keydown', function (e) {
-    if (gameKeys[e.key] && e.target.tagName !== 'INPUT') e.preventDefault();
-    Module.startSound && Module.startSound();
+    if (e.key !== 'Escape') soundAllowed(); // Escape is no gesture a browser lets sound start from
   }, true);
+
+  // Sound starts on the release of a touch or a click, or on a key: the
+  // gestures a browser lets it start from (a press of a finger is none). The
+  // browser's SDL also resumes its audio on any press, a touch's included,
+  // which the browser refuses and logs: no resume is asked of the browser
+  // before such a release or key (Module.soundAllowed, progress_store.js),
+  // nor before the browser itself counts the page as used.
+  function soundAllowed() { if (Module.startSound) Module.startSound(); }
+  ['pointerup', 'touchend', 'click'].forEach(function (type) {
+    window.addEventListener(type, soundAllowed, { capture: true, passive: true });
+  });
+  var Context = window.AudioContext || window.webkitAudioContext;
+  if (Context) {
+    var resume = Context.prototype.resume;
+    Context.prototype.resume = function () {
+      var used = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+      if (!Module.soundAllowed || !used) return Promise.resolve();
+      return resume.call(this);
+    };
+  }
 
   // The touch pad holds console buttons: each finger holds the button under it,
   // follows it from button to button, and lets go when it leaves the pad.
@@ -163,7 +198,7 @@
   }
   pad.addEventListener('touchstart', function (e) { touches(e, false); }, { passive: false });
   pad.addEventListener('touchmove', function (e) { touches(e, false); }, { passive: false });
-  pad.addEventListener('touchend', function (e) { touches(e, true); Module.startSound && Module.startSound(); }, { passive: false });
+  pad.addEventListener('touchend', function (e) { touches(e, true); soundAllowed(); }, { passive: false });
   pad.addEventListener('touchcancel', function (e) { touches(e, true); }, { passive: false });
   // A touch screen shows the pad from the first touch on (or at once where the
   // pointer is a finger); then nothing on the page scrolls or zooms.
@@ -179,7 +214,6 @@
   }
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) touchLayout();
   window.addEventListener('touchstart', touchSeen, { capture: true, passive: true });
-  window.addEventListener('touchend', function () { Module.startSound && Module.startSound(); }, true);
   // Outside the buttons a finger drags nothing: the page neither scrolls nor zooms.
   document.addEventListener('touchmove', function (e) {
     if (body.classList.contains('touch') && e.cancelable) e.preventDefault();
@@ -230,25 +264,38 @@
   };
   look(true);
 
-  document.getElementById('fullscreen').addEventListener('click', function () {
+  // Full screen and back: in full screen the bar floats in a corner, with
+  // the way back in it.
+  var fullscreen = document.getElementById('fullscreen');
+  fullscreen.addEventListener('click', function () {
     var el = document.documentElement;
     if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
     else if (el.requestFullscreen) el.requestFullscreen().catch(function () {});
     canvas.focus();
   });
+  document.addEventListener('fullscreenchange', function () {
+    fullscreen.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+  });
   again.addEventListener('click', function () { location.reload(); });
 
   // What the progress store tells (progress_store.js).
   var stored = true;
+  function offerPlayHere(playHere) {
+    loading.hidden = true;
+    takeover.hidden = false;
+    takeover.onclick = function () {
+      takeover.hidden = true;
+      say('Loading\u2026');
+      playHere();
+    };
+  }
   Module.progressPage = {
     notKept: function (why) {
       stored = false;
-      warn(why === 'elsewhere'
-        ? 'The game was taken over in another tab: progress made here is no longer kept.'
-        : 'Progress is not kept: this browser does not let the page store it.');
-      if (why === 'elsewhere') { again.textContent = 'Play here again'; again.hidden = false; }
+      if (why !== 'elsewhere') warn('Progress is not kept: this browser does not let the page store it.');
     },
     writeFailed: function (why) {
+      if (!stored) return; // told already, and for good
       warn('Progress is not kept: this browser refused to store the last solve (' + why + '). '
         + 'The solves stay in this page and are stored with the next save that succeeds.');
     },
@@ -256,34 +303,171 @@
     written: function () {
       body.dataset.saved = (+body.dataset.saved || 0) + 1;
       if (stored) warn('');
+      undo.hidden = true;
     },
+    // A tab that has not started: the other plays.
     elsewhere: function (takeOver) {
       say('DELVARON is open in another tab of this browser: play on there, or play here instead. '
         + 'This tab then reads what the other one saved, and only this one keeps progress.');
-      takeover.hidden = false;
-      takeover.onclick = function () {
+      offerPlayHere(takeOver);
+    },
+    // A tab whose game runs, taken over by another.
+    takenOver: function (playHere) {
+      warn('The game was taken over in another tab: this tab no longer saves, and what is played here is '
+        + 'not kept. "Play here" takes it back, with what the other tab saved.');
+      offerPlayHere(playHere);
+    },
+    // The tab that held the progress has closed. A tab still waiting starts
+    // now (playHere null); one taken over starts again to read what it saved.
+    otherClosed: function (playHere) {
+      if (!playHere) {
         takeover.hidden = true;
         say('Loading\u2026');
-        takeOver();
-      };
+        warn('The other tab has closed: the game plays here now, and this tab keeps progress.');
+        return;
+      }
+      warn('The other tab has closed. This tab still saves nothing: "Play here" starts it again with '
+        + 'what the other tab saved, and this tab keeps progress from then on.');
+      offerPlayHere(playHere);
     }
   };
 
-  // The download, as a bar and a percentage.
-  Module.setStatus = function (text) {
-    var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-    if (m) {
-      var part = +m[1] / +m[2];
-      loading.hidden = false;
-      loading.value = part;
-      say('Loading\u2026 ' + Math.floor(part * 100) + ' %');
+  // Progress carried to other devices: the same puzzles.dat as the desktop's,
+  // the handheld's and the console's. A load is merged with this game's
+  // progress and stored, the progress before it kept for one undo; the game
+  // then starts again to play it, at the first safe moment.
+  var saveFile = document.getElementById('savefile');
+  var loadFile = document.getElementById('loadfile');
+  var chooser = document.getElementById('chooser');
+  var undo = document.getElementById('undo');
+  var LOADED = 'delvaron loaded'; // in the tab's session: what to say after the restart
+  saveFile.addEventListener('click', function () {
+    if (!Module.progressFile) return;
+    var url = URL.createObjectURL(new Blob([Module.progressFile()], { type: 'application/octet-stream' }));
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = 'puzzles.dat';
+    body.appendChild(a);
+    a.click();
+    body.removeChild(a);
+    setTimeout(function () { URL.revokeObjectURL(url); }, 1000);
+  });
+  loadFile.addEventListener('click', function () { chooser.value = ''; chooser.click(); });
+  function restartWhenSafe(text) {
+    try { sessionStorage.setItem(LOADED, text); } catch (e) { /* nothing to say then */ }
+    (function when() {
+      if (!safeToSwitch()) { setTimeout(when, 100); return; }
+      location.reload();
+    })();
+  }
+  chooser.addEventListener('change', function () {
+    var file = chooser.files && chooser.files[0];
+    if (!file || !Module.loadProgressFile) return;
+    file.arrayBuffer().then(function (buffer) {
+      (function when() {
+        if (!safeToSwitch()) { setTimeout(when, 100); return; }
+        Module.loadProgressFile(new Uint8Array(buffer), function (why) {
+          if (why) {
+            warn('"' + file.name + '" was not loaded: ' + why + '. Nothing was changed.');
+            return;
+          }
+          warn('Progress loaded from "' + file.name + '": the game starts again with it\u2026');
+          restartWhenSafe('Progress loaded from "' + file.name + '" and merged with what was here. '
+            + '"Undo the load" puts back what was here before.');
+        });
+      })();
+    }).catch(function (e) { warn('"' + file.name + '" could not be read (' + e + '). Nothing was changed.'); });
+  });
+  undo.addEventListener('click', function () {
+    if (!Module.undoLoad) return;
+    Module.undoLoad(function (why) {
+      if (why) { warn('The load could not be undone: ' + why + '.'); return; }
+      undo.hidden = true;
+      restartWhenSafe('The load is undone: the progress is as it was before it.');
+    });
+  });
+  function afterRestart() {
+    var said = null;
+    try { said = sessionStorage.getItem(LOADED); sessionStorage.removeItem(LOADED); } catch (e) { said = null; }
+    if (said) warn(said);
+    if (Module.canUndoLoad) Module.canUndoLoad(function (can) { undo.hidden = !can; fit(); });
+  }
+
+  // The download: the page fetches the game's script, its wasm and its data
+  // itself, all three at once, and counts every byte of them against their
+  // sizes from the build, so the bar rises from the first byte; the wasm is
+  // compiled as soon as it is in, and the script runs once it and the data
+  // are. Then the game starts, which the bar shows as a stage of its own.
+  var SIZES = { @SITE_SIZES@ };
+  var total = 0, got = 0;
+  for (var f in SIZES) total += SIZES[f];
+  var downloading = true;
+  function showDownload() {
+    if (!downloading || !takeover.hidden) return;
+    loading.hidden = false;
+    if (got < total) {
+      loading.value = got / total;
+      say('Loading\u2026 ' + Math.floor(got / total * 100) + ' %');
     } else {
-      loading.hidden = true;
-      if (takeover.hidden) say(text && !/^Running/.test(text) ? text : '');
+      loading.removeAttribute('value'); // a bar that moves without a measure
+      say('Starting\u2026');
     }
+  }
+  function download(name) {
+    return fetch(name, { credentials: 'same-origin' }).then(function (r) {
+      if (!r.ok) throw new Error(name + ': ' + r.status + ' ' + r.statusText);
+      if (!r.body || !r.body.getReader) {
+        return r.arrayBuffer().then(function (b) { got += b.byteLength; showDownload(); return new Uint8Array(b); });
+      }
+      var reader = r.body.getReader(), parts = [], length = 0;
+      function more() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var bytes = new Uint8Array(length), at = 0;
+            parts.forEach(function (p) { bytes.set(p, at); at += p.length; });
+            return bytes;
+          }
+          parts.push(step.value);
+          length += step.value.length;
+          got += step.value.length;
+          showDownload();
+          return more();
+        });
+      }
+      return more();
+    });
+  }
+  function downloadFailed(e) {
+    downloading = false;
+    loading.hidden = true;
+    say('The game could not be downloaded (' + (e && e.message || e) + '). ');
+    again.textContent = 'Try again';
+    again.hidden = false;
+  }
+  var wasm = download('delvaron.wasm').then(function (bytes) { return WebAssembly.compile(bytes); });
+  Module.instantiateWasm = function (imports, receive) {
+    wasm.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+    }).catch(downloadFailed);
+    return {};
+  };
+  Promise.all([download('delvaron.js'), download('delvaron.data'), wasm]).then(function (files) {
+    Module.getPreloadedPackage = function () { return files[1].buffer; };
+    var script = document.createElement('script');
+    script.text = new TextDecoder().decode(files[0]);
+    document.body.appendChild(script);
+  }).catch(downloadFailed);
+
+  // What the game's runtime says beside its download.
+  Module.setStatus = function (text) {
+    if (downloading) return;
+    if (takeover.hidden) say(text && !/^Running/.test(text) ? text : '');
   };
   Module.monitorRunDependencies = function () {};
   Module.onRuntimeInitialized = function () {
+    downloading = false;
+    afterRestart();
+    setTimeout(registerWorker, 1000);
     loading.hidden = true;
     say('');
     fit();
@@ -305,8 +489,60 @@
   };
   Module.onAbort = function (what) { say('The game stopped: ' + what); };
 
-  // The site is kept for offline play after the first visit (sw.js).
-  if ('serviceWorker' in navigator && window.isSecureContext)
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+  // The site is kept for offline play after the first visit (sw.js): the
+  // worker is registered once the game runs, so that it fills its cache from
+  // what the page downloaded and never competes with the game's downloads.
+  // A new build found (at a load, when the tab is shown again, every hour)
+  // installs beside this one and waits: the page says so, and on the
+  // player's word switches at the first safe moment (the game on its menu,
+  // or ended, and no save on its way to storage), then reloads once.
+  var update = document.getElementById('update');
+  var switchNow = document.getElementById('switch');
+  var waiting = null, switching = false, reloading = false;
+  function noop() {}
+  function offerUpdate(worker) {
+    waiting = worker;
+    update.hidden = switchNow.hidden = false;
+    fit();
+  }
+  function safeToSwitch() {
+    var running = Module.calledRun && body.dataset.ended !== 'yes';
+    return !(running && !Module.onMenu) && !(Module.progressBusy && Module.progressBusy());
+  }
+  switchNow.addEventListener('click', function () {
+    if (!waiting || switching) return;
+    switching = true;
+    switchNow.hidden = true;
+    update.textContent = 'The new version starts as soon as the game is back on its menu\u2026';
+    (function when() {
+      if (!safeToSwitch()) { setTimeout(when, 100); return; }
+      waiting.postMessage('switch');
+    })();
+    canvas.focus();
+  });
+  function registerWorker() {
+    var workers = navigator.serviceWorker;
+    if (!workers || !window.isSecureContext) return;
+    var controlled = !!workers.controller;
+    workers.addEventListener('controllerchange', function () {
+      if (switching && !reloading) { reloading = true; location.reload(); }
+    });
+    workers.register('sw.js').then(function (reg) {
+      function watch(worker) {
+        if (!worker) return;
+        worker.addEventListener('statechange', function () {
+          if (worker.state === 'installed' && workers.controller) offerUpdate(worker);
+        });
+      }
+      if (reg.waiting && workers.controller) offerUpdate(reg.waiting);
+      watch(reg.installing);
+      reg.addEventListener('updatefound', function () { watch(reg.installing); });
+      function look() { reg.update().catch(noop); }
+      if (controlled) look();
+      document.addEventListener('visibilitychange', function () { if (!document.hidden) look(); });
+      setInterval(look, 3600 * 1000);
+      Module.lookForUpdate = look; // for the page's tests
+    }).catch(noop);
+  }
   fit();
 })();

@@ -15,6 +15,8 @@
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   var DB = '/progress', STORE = 'FILE_DATA', KEY = '/progress/puzzles.dat', FILE = '/progress/puzzles.dat';
+  var BEFORE = '/progress/puzzles.dat before the load'; // what a load from a file replaced
+  var TAKE = 'delvaron takes the progress'; // in the tab's session: "Play here" was asked for
   var LOCK = 'delvaron progress';
   var LIMIT_MS = 5000;
   var page = Module['progressPage'] || {};
@@ -109,17 +111,23 @@ Module['preRun'].push(function () {
     });
   }
 
+  function record(bytes) { return { timestamp: new Date(), mode: 33188, contents: bytes }; }
+
+  // A save: the file, in place of the copy a load from a file kept for its
+  // undo (the undo is for that load only, not for the solves after it).
   function write(bytes, done) {
     withDatabase(function (db, end) {
       var tx = db.transaction(STORE, 'readwrite');
       whenDone(tx, end);
-      tx.objectStore(STORE).put({ timestamp: new Date(), mode: 33188, contents: bytes }, KEY);
+      tx.objectStore(STORE).put(record(bytes), KEY);
+      tx.objectStore(STORE).delete(BEFORE);
     }, done);
   }
 
   // After each save of the game: the file to IndexedDB. Writes never overlap;
   // a save made during one is written after it, with everything saved so far.
   Module['keepProgress'] = function () {
+    Module['savePending'] = false;
     if (!kept) {
       outcome = { ok: false, why: whyNot };
       tell('writeFailed', whyNot);
@@ -142,6 +150,9 @@ Module['preRun'].push(function () {
     });
   };
 
+  // A save made and not yet written, or a write under way.
+  Module['progressBusy'] = function () { return !!Module['savePending'] || writing || again; };
+
   // The outcome of the last write since the last call: null, or {ok, why}.
   Module['takeProgressOutcome'] = function () {
     var o = outcome;
@@ -149,17 +160,88 @@ Module['preRun'].push(function () {
     return o;
   };
 
-  function takeLock(steal, granted) {
-    if (!navigator.locks) { granted(true); return; }
-    var options = steal ? { steal: true } : { ifAvailable: true };
-    navigator.locks.request(LOCK, options, function (lock) {
-      granted(!!lock);
-      // Held as long as the tab lives, unless another tab takes it over.
-      return lock ? new Promise(function () {}) : null;
-    }).catch(function () {
-      notKept('elsewhere');
+  // The progress as a file: what this game last saved, or the built-in set
+  // when it has saved nothing yet.
+  Module['progressFile'] = function () {
+    try {
+      return FS.readFile(FILE);
+    } catch (e) {
+      var at = _malloc(PUZZLE_FILE_SIZE);
+      Module['_webCopyBuiltInProgress'](at);
+      var bytes = HEAPU8.slice(at, at + PUZZLE_FILE_SIZE);
+      _free(at);
+      return bytes;
+    }
+  };
+  var PUZZLE_FILE_SIZE = 216800;
+
+  // A file the player chose, merged with this game's progress by the game's
+  // own code (which refuses a file that is not a sane puzzles.dat of the same
+  // puzzles), then stored with what it replaces kept for one undo. The game
+  // reads it when it starts again: from here on this page writes nothing.
+  // done('') once stored, or done(why) with nothing changed.
+  Module['loadProgressFile'] = function (other, done) {
+    if (!kept) { done('this tab does not keep progress: ' + whyNot); return; }
+    if (Module['progressBusy']()) { done('a save is on its way to storage: try again in a moment'); return; }
+    var mine = null;
+    try { mine = FS.readFile(FILE); } catch (e) { mine = null; }
+    var size = mine ? mine.length : 0;
+    var a = _malloc(Math.max(size, 1)), b = _malloc(Math.max(other.length, 1)), out = _malloc(PUZZLE_FILE_SIZE);
+    var why = _malloc(300);
+    if (mine) HEAPU8.set(mine, a);
+    HEAPU8.set(other, b);
+    var ok = Module['_webMergeProgress'](a, size, b, other.length, out, why, 300);
+    var merged = HEAPU8.slice(out, out + PUZZLE_FILE_SIZE);
+    var said = UTF8ToString(why);
+    [a, b, out, why].forEach(function (p) { _free(p); });
+    if (!ok) { done(said); return; }
+    kept = false;
+    whyNot = 'the game restarts with the progress loaded from a file';
+    withDatabase(function (db, end) {
+      var tx = db.transaction(STORE, 'readwrite');
+      whenDone(tx, end);
+      tx.objectStore(STORE).put(mine ? record(mine) : { none: true }, BEFORE);
+      tx.objectStore(STORE).put(record(merged), KEY);
+    }, function (failed) {
+      if (failed) { kept = true; done('this browser did not store it (' + failed + ')'); return; }
+      done('');
     });
-  }
+  };
+
+  // Whether a load can be undone: done(true or false).
+  Module['canUndoLoad'] = function (done) {
+    var found = false;
+    if (!kept) { done(false); return; }
+    withDatabase(function (db, end) {
+      var tx = db.transaction(STORE, 'readonly');
+      var get = tx.objectStore(STORE).get(BEFORE);
+      get.onsuccess = function () { found = !!get.result; };
+      whenDone(tx, end);
+    }, function (why) { done(!why && found); });
+  };
+
+  // The progress as it was before the last load from a file, back in place;
+  // done('') or done(why). The game reads it when it starts again.
+  Module['undoLoad'] = function (done) {
+    if (!kept) { done('this tab does not keep progress: ' + whyNot); return; }
+    kept = false;
+    whyNot = 'the game restarts with the progress before the load';
+    withDatabase(function (db, end) {
+      var tx = db.transaction(STORE, 'readwrite');
+      var store = tx.objectStore(STORE);
+      whenDone(tx, end);
+      var get = store.get(BEFORE);
+      get.onsuccess = function () {
+        var before = get.result;
+        if (!before) return;
+        if (before.contents) store.put(before, KEY); else store.delete(KEY);
+        store.delete(BEFORE);
+      };
+    }, function (why) {
+      if (why) kept = true;
+      done(why || '');
+    });
+  };
 
   addRunDependency('progress');
   var started = false;
@@ -177,12 +259,60 @@ Module['preRun'].push(function () {
   if (navigator.storage && navigator.storage.persist)
     navigator.storage.persist().catch(function () {});
   function readAndStart() { readSaved(start); }
-  takeLock(false, function (held) {
-    if (held) { readAndStart(); return; }
-    tell('elsewhere', function takeOver() {
-      takeLock(true, readAndStart);
-    });
-  });
+
+  // The lock, as this tab has it: 'asking' (another tab plays, this one has
+  // not started), 'playing' (this tab keeps progress), 'taken' (another tab
+  // took it over: this one saves nothing more), 'free' (that tab has closed,
+  // and the lock is this tab's again; what it holds in memory may be less
+  // than what that tab stored, so it still saves nothing until it starts
+  // again and reads that).
+  var state = 'asking';
+  function playHere() {
+    try { sessionStorage.setItem(TAKE, '1'); } catch (e) { /* the page then asks again */ }
+    location.reload();
+  }
+  // Each grant of the lock; whether to keep it (for the tab's life, unless taken).
+  function granted(lock, queued) {
+    if (!lock || state === 'playing' || state === 'free') return false;
+    if (state === 'asking') {
+      state = 'playing';
+      if (queued) tell('otherClosed', null);
+      readAndStart();
+    } else {
+      state = 'free';
+      tell('otherClosed', playHere);
+    }
+    return true;
+  }
+  function taken() {
+    if (state !== 'playing' && state !== 'free') return;
+    state = 'taken';
+    notKept('elsewhere');
+    tell('takenOver', playHere);
+    ask({}, true);
+  }
+  function ask(options, queued) {
+    navigator.locks.request(LOCK, options, function (lock) {
+      return granted(lock, queued) ? new Promise(function () {}) : null;
+    }).catch(taken);
+  }
+  if (!navigator.locks) {
+    state = 'playing';
+    readAndStart();
+    return;
+  }
+  var asked = false;
+  try { asked = sessionStorage.getItem(TAKE) === '1'; sessionStorage.removeItem(TAKE); } catch (e) { asked = false; }
+  if (asked) {
+    ask({ steal: true }, false);
+    return;
+  }
+  navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
+    if (lock) return granted(lock, false) ? new Promise(function () {}) : null;
+    tell('elsewhere', function takeOver() { ask({ steal: true }, false); });
+    ask({}, true); // granted when the other tab closes
+    return null;
+  }).catch(taken);
 });
 
 // Browsers start sound only from a key or a touch: the page calls this from its

@@ -1,20 +1,29 @@
-# The service worker of a built site: cmake -DSITE=dir -DTEMPLATE=sw.js -P site_version.cmake
-# Its cache is named by a hash of every file of the site, so each build that
-# changes any of them brings a new worker and a new cache.
-file(GLOB files RELATIVE ${SITE} ${SITE}/*.html ${SITE}/*.js ${SITE}/*.css ${SITE}/*.wasm ${SITE}/*.data
-     ${SITE}/*.webmanifest ${SITE}/icons/*.png)
-list(REMOVE_ITEM files sw.js)
-list(SORT files)
+# The generated files of a built site:
+#   cmake -DSITE=dir -DSOURCE=platform/web "-DFILES=a;b;..." -P site_version.cmake
+# page.js gets the sizes of the files it downloads itself; sw.js gets every
+# file of the site (FILES) with its SHA-256, and its cache is named by a hash
+# of all of them, so each build that changes any file brings a new worker and
+# a new cache, and the worker keeps only files of its own build.
+set(SITE_SIZES "")
+foreach(f delvaron.js delvaron.wasm delvaron.data)
+  file(SIZE ${SITE}/${f} size)
+  list(APPEND SITE_SIZES "'${f}': ${size}")
+endforeach()
+list(JOIN SITE_SIZES ", " SITE_SIZES)
+configure_file(${SOURCE}/page.js ${SITE}/page.js @ONLY)
+
+list(SORT FILES)
 set(sums "")
-set(icons "")
-foreach(f ${files})
+set(entries "")
+foreach(f ${FILES})
+  if(NOT EXISTS ${SITE}/${f})
+    message(FATAL_ERROR "the site has no ${f}")
+  endif()
   file(SHA256 ${SITE}/${f} sum)
   string(APPEND sums "${f} ${sum}\n")
-  if(f MATCHES "^icons/")
-    list(APPEND icons "'${f}'")
-  endif()
+  list(APPEND entries "  ['${f}', '${sum}']")
 endforeach()
 string(SHA256 version "${sums}")
 string(SUBSTRING ${version} 0 16 SITE_VERSION)
-list(JOIN icons ", " SITE_ICONS)
-configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
+list(JOIN entries ",\n" SITE_FILES)
+configure_file(${SOURCE}/sw.js ${SITE}/sw.js @ONLY)

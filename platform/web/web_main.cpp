@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "gfx/assets.h"
+#include "collection/default_puzzles.h"
+#include "collection/progress_merge.h"
 #include "collection/puzzle_file.h"
 #include "gfx/memory_blit.h"
 #include "shell/buttons.h"
@@ -57,8 +59,10 @@ bool savedSinceFrameEnd = false;
 int renameNoted(const char* from, const char* to)
 {
     const int r = std::rename(from, to);
-    if (r == 0)
+    if (r == 0) {
         savedSinceFrameEnd = true;
+        EM_ASM(Module.savePending = true;); // on its way to storage from here (a new build waits for it)
+    }
     return r;
 }
 
@@ -235,13 +239,14 @@ void browserFrameEnd()
     readPads();
     EM_ASM(Module.restSound(););
     // For the page's tests and make bench: the frame count, the frames shown,
-    // and each frame end's time.
+    // and each frame end's time; for the page, whether the game is on its menu.
     EM_ASM({
         Module.frame = $0;
         Module.framesShown = $1;
+        Module.onMenu = $2;
         if ($0 == 1) Module.firstFrameAt = performance.now();
         if (Module.frameTimes) Module.frameTimes.push(performance.now());
-    }, frameCounter, framesShown);
+    }, frameCounter, framesShown, gameOnMenu());
 }
 
 } // namespace
@@ -252,6 +257,43 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webHoldButton(int n, int held)
     if (n < 0 || n >= buttonCount)
         return;
     pushConsoleButton(n, held != 0);
+}
+
+// "Load progress from a file": the player's file merged into this game's
+// progress (`mine`, or the built-in set when it is empty) by the game's own
+// merge, into `out` (a whole puzzle file). 1 when merged; 0 with the reason,
+// for the page, in `why`, and `out` untouched.
+extern "C" EMSCRIPTEN_KEEPALIVE int webMergeProgress(const unsigned char* mine, int mineSize,
+                                                     const unsigned char* other, int otherSize,
+                                                     unsigned char* out, char* why, int whySize)
+{
+    auto refuse = [&](const std::string& text) {
+        std::snprintf(why, static_cast<size_t>(whySize), "%s", text.c_str());
+        return 0;
+    };
+    const std::vector<std::string> bad = progressFileProblems(other, static_cast<size_t>(otherSize));
+    if (!bad.empty())
+        return refuse("it is no DELVARON progress file: " + bad[0] +
+                      (bad.size() > 1 ? " (and " + std::to_string(bad.size() - 1) + " more problems)" : ""));
+    std::vector<PuzzleRecord> merged(recordCount), theirs(recordCount);
+    if (mineSize == 0)
+        std::memcpy(merged.data(), defaultPuzzleFile, puzzleFileSize);
+    else if (progressFileProblems(mine, static_cast<size_t>(mineSize)).empty())
+        std::memcpy(merged.data(), mine, puzzleFileSize);
+    else
+        return refuse("the progress this game holds is damaged, and is left as it is");
+    std::memcpy(theirs.data(), other, puzzleFileSize);
+    const std::vector<std::string> problems = mergeProgress(merged.data(), theirs.data());
+    if (!problems.empty())
+        return refuse("it holds other puzzles than this game (" + problems[0] + ")");
+    std::memcpy(out, merged.data(), puzzleFileSize);
+    return 1;
+}
+
+// The built-in set, as a puzzle file, into `out`: the progress of a game that has saved nothing yet.
+extern "C" EMSCRIPTEN_KEEPALIVE void webCopyBuiltInProgress(unsigned char* out)
+{
+    std::memcpy(out, defaultPuzzleFile, puzzleFileSize);
 }
 
 int main()

@@ -22,6 +22,11 @@ void reportProgressNotKept(const char* why)
     reportFailedSave(collection, why);
 }
 
+bool gameOnMenu()
+{
+    return collection.state == Menu;
+}
+
 int gameMain()
 {
     endGameOnLowMemory();

@@ -11,3 +11,7 @@ int gameMain();
 // storage) failed after the save itself had succeeded: told as a failed save,
 // with its reason, and the menu's notice until a later save succeeds.
 void reportProgressNotKept(const char* why);
+
+// Whether the game is on its puzzle menu (no puzzle open): a front end's safe
+// moment to hand over to a new build of itself.
+bool gameOnMenu();

@@ -28,7 +28,8 @@ const Case cases[] = {
     {"the basic move", "+++++\n+X..+\n+.XX+\n+++++\n", 2, 1, 0, false},
     // The two black cells share no inner neighbour; the middle row is white
     // and cannot be crossed in part, so the only short way is down the frame.
-    {"a forced frame detour", "+++++\n+X..+\n+...+\n+X..+\n+++++\n", 5, 1, ideaFrameDetour, false},
+    // Flipping the white row whole looks right by count and fails: a false plan.
+    {"a forced frame detour", "+++++\n+X..+\n+...+\n+X..+\n+++++\n", 5, 1, ideaFrameDetour | ideaFalsePlan, false},
     // The lone black cells do not touch; either row may flip its two white
     // cells instead. Both solutions flip a larger colour, in different rows.
     {"a larger colour, either row", "+++++\n+..X+\n+X..+\n+++++\n", 3, 2, ideaLargerColour, false},
@@ -38,8 +39,18 @@ const Case cases[] = {
     // The middle row's three black cells lie side by side, but the path must
     // leave them for the white pair below and come back.
     {"a row crossed twice", "++++++++\n+XX.XXX+\n+XXX...+\n+X..XXX+\n++++++++\n", 6, 1, ideaRecross, false},
-    // The white middle row is the only way from the top odd cell to the bottom one.
-    {"a whole row", "+++++\n+XXX+\n+XX.+\n+...+\n+.XX+\n+XXX+\n+++++\n", 5, 1, ideaWholeRow, false},
+    // The white middle row is the only way from the top odd cell to the bottom
+    // one; leaving it, which looks right, cannot be drawn in par.
+    {"a whole row", "+++++\n+XXX+\n+XX.+\n+...+\n+.XX+\n+XXX+\n+++++\n", 5, 1, ideaWholeRow | ideaFalsePlan, false},
+    // Four lone white cells down the left side, two finished rows between:
+    // out over the frame past the first, in for the middle pair, out again.
+    {"two trips", "+++++\n+.XX+\n+XXX+\n+.XX+\n+.XX+\n+XXX+\n+.XX+\n+++++\n", 10, 1,
+     ideaFrameDetour | ideaTwoTrips | ideaFalsePlan, false},
+    // The top row's lone white cell has black cells on both sides and the
+    // finished white row below, so it leaves upwards onto the frame; the way
+    // to the bottom row's lone white cell goes round the frame's corner.
+    {"round the corner", "+++++++++\n+X.XXXXX+\n+.......+\n+.XXXXXX+\n+++++++++\n", 8, 1,
+     ideaFrameDetour | ideaCorner, false},
     // One black cell per row, in one column.
     {"a straight line", "+++++\n+X..+\n+X..+\n+X..+\n+++++\n", 3, 1, 0, true},
 };
@@ -121,6 +132,36 @@ TEST(Measures, DecisionsAreTheMovesThatLookRightAlongTheEasiestSolution)
     EXPECT_EQ(detour.forcedSteps, 2);
     EXPECT_DOUBLE_EQ(detour.decisionBits, std::log2(3.0) + 1.0);
     EXPECT_EQ(detour.deadEnds, 3);
+}
+
+TEST(Measures, LuckIsTheChanceOfAPlayerPickingAmongMovesThatLookRight)
+{
+    // The basic move: two tiles look right as a start, each begins the one
+    // solution, and the next step is forced. No luck needed.
+    EXPECT_DOUBLE_EQ(measurePuzzle(board(cases[0].rows), 0).luckBits, 0.0);
+    // The frame detour: nine tiles look right as a start (the three of each
+    // row fit par by count), two begin the solution; from there one of three
+    // moves is right, then one of two, then the rest is forced: 2/9 x 1/6.
+    EXPECT_NEAR(measurePuzzle(board(cases[1].rows), 0).luckBits, std::log2(27.0), 1e-9);
+}
+
+TEST(Measures, PuzzlesPlayAlikeWhenTheirSolutionsTakeNearlyTheSameTurns)
+{
+    const PuzzleFigures detour = measurePuzzle(board(cases[1].rows), 0);
+    // The same detour past two finished rows: one more step on the frame,
+    // another board of the same play.
+    const PuzzleFigures longer = measurePuzzle(board("+++++\n+X..+\n+...+\n+...+\n+X..+\n+++++\n"), 0);
+    // Mirrored and colour-swapped: the same turns, left for right.
+    const PuzzleFigures mirrored = measurePuzzle(board("+++++\n+XX.+\n+XXX+\n+XX.+\n+++++\n"), 0);
+    EXPECT_EQ(detour.turnings, std::vector<std::string>({"SLSl", "SRSr"}));
+    EXPECT_TRUE(solutionsRepeat(detour, longer));
+    EXPECT_TRUE(solutionsRepeat(detour, mirrored));
+    // The corner's detour goes out twice as far and turns twice on the frame.
+    EXPECT_FALSE(solutionsRepeat(detour, measurePuzzle(board(cases[7].rows), 0)));
+    // The same turns needing other ideas are another puzzle.
+    PuzzleFigures otherIdeas = longer;
+    otherIdeas.ideas = ideaFrameDetour;
+    EXPECT_FALSE(solutionsRepeat(detour, otherIdeas));
 }
 
 TEST(Measures, PaddingIsARowOrColumnNoShortestSolutionFlips)

@@ -38,6 +38,22 @@ TEST(PuzzleText, FormattedBoardsReadBackByteForByte)
     }
 }
 
+TEST(PuzzleText, APurposeLineStandsBetweenTheHeaderAndTheBoard)
+{
+    std::vector<TextProblem> problems;
+    const std::vector<TextPuzzle> read = parsePuzzleText(
+        "puzzle 1 par 2\nteaches: the move -- two tiles\n+++++\n+X..+\n+.XX+\n+++++\n\npuzzle 2 par 2\n+++++\n+X..+\n+.XX+\n+++++\n",
+        problems);
+    EXPECT_TRUE(problems.empty());
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].purpose, "teaches: the move -- two tiles");
+    EXPECT_EQ(read[0].purposeLine, 2);
+    EXPECT_EQ(recordHeight(read[0].record), 4);
+    EXPECT_EQ(read[1].purpose, "");
+    EXPECT_EQ(formatPuzzle(read[0].record, 1, 2, read[0].purpose),
+              "puzzle 1 par 2\nteaches: the move -- two tiles\n+++++\n+X..+\n+.XX+\n+++++\n");
+}
+
 struct BadText {
     const char* text;
     int line;
@@ -55,6 +71,7 @@ const BadText badTexts[] = {
     {"puzzle 1 par 2\n+++++\n+X#.+\n+++++\n", 3, "puzzle 1: '#' in column 3 is not a cell"},
     {"puzzle 2 par 2\n++++++++++++++++++++\n", 2, "puzzle 2 is 20 cells wide; at most 19 fit"},
     {"puzzle 3 par 2\n+\n+\n+\n+\n+\n+\n+\n+\n+\n+\n+\n+\n+\n+\n+\n", 16, "puzzle 3 has 15 rows; at most 14 fit"},
+    {"puzzle 1 par 2\nexam: the move\nvaries: the move\n+++++\n+X..+\n+.XX+\n+++++\n", 3, "puzzle 1 has a second purpose line", 1},
 };
 
 TEST(PuzzleText, MistakesAreReportedOnTheirLine)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <vector>
 
 #include "collection/default_puzzles.h"
@@ -12,6 +13,7 @@
 #include "difficulty.h"
 #include "generator.h"
 #include "puzzle_check.h"
+#include "puzzle_text.h"
 #include "solver.h"
 
 namespace {
@@ -72,6 +74,38 @@ TEST(ShippedSet, OfferedPuzzlesStartSmallAndAreMeasuredWithinTheGeneratorsBound)
         SCOPED_TRACE("puzzle " + std::to_string(i + 1));
         const PuzzleFigures f = measurePuzzle(records[i], nodeBound);
         EXPECT_TRUE(f.proven && f.solutionsCounted);
+    }
+}
+
+std::string sourceFile(const std::string& name)
+{
+    std::ifstream in(std::string(DELVARON_SOURCE_DIR) + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// docs/puzzles.md quotes each offered place's purpose line in its row of
+// the table of the seventy, as content/puzzles.txt has it.
+TEST(ShippedSet, TheDocsQuoteEveryPurposeLine)
+{
+    std::vector<TextProblem> problems;
+    const std::vector<TextPuzzle> puzzles = parsePuzzleText(sourceFile("content/puzzles.txt"), problems);
+    ASSERT_GE(puzzles.size(), static_cast<size_t>(offeredPuzzleCount));
+    std::istringstream docs(sourceFile("docs/puzzles.md"));
+    std::vector<std::string> rows(offeredPuzzleCount + 1);
+    for (std::string line; std::getline(docs, line);) {
+        int n = 0;
+        const size_t quote = line.find(" | `");
+        if (std::sscanf(line.c_str(), "| %d", &n) == 1 && n >= 1 && n <= offeredPuzzleCount &&
+            quote != std::string::npos && isPurposeLine(line.substr(quote + 4)))
+            rows[n] = line;
+    }
+    for (int n = 1; n <= offeredPuzzleCount; ++n) {
+        const std::string& purpose = puzzles[n - 1].purpose;
+        SCOPED_TRACE("puzzle " + std::to_string(n));
+        EXPECT_FALSE(purpose.empty());
+        EXPECT_NE(rows[n].find("`" + purpose + "`"), std::string::npos) << rows[n];
     }
 }
 

@@ -226,7 +226,8 @@ TEST(PuzzletoolScreenshots, TakesEveryPictureOnceAndRefusesAPlanThatCannotBePlay
 
 // The build keeps the offered set designed: the shipped text with puzzle
 // 41's board replaced by puzzle 31's is refused, naming the block's line,
-// the puzzle and the rule, and no file is written.
+// the puzzle and the rule, and no file is written; so is one whose purpose
+// line says what the puzzle does not teach.
 TEST(PuzzletoolBuild, RefusesASetThatBreaksARuleOnThePuzzlesLine)
 {
     std::ifstream in(std::string(DELVARON_SOURCE_DIR) + "/content/puzzles.txt");
@@ -255,8 +256,58 @@ TEST(PuzzletoolBuild, RefusesASetThatBreaksARuleOnThePuzzlesLine)
     EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(out));
 
+    // A purpose line that does not match its puzzle: puzzle 10 said to teach the gap.
+    const size_t purpose10 = text.find('\n', blockAt(10)) + 1;
+    const std::string wrongPurpose = text.substr(0, purpose10) + "teaches: gap in a row" +
+                                     text.substr(text.find('\n', purpose10));
+    std::ofstream(source) << wrongPurpose;
+    const ToolRun purposeRun = runPuzzletool("build " + source + " " + out);
+    EXPECT_EQ(purposeRun.status, 1);
+    EXPECT_NE(purposeRun.output.find(": puzzle 10 teaches gap in a row; a teaching puzzle shows one idea not taught before"),
+              std::string::npos)
+        << purposeRun.output;
+    EXPECT_FALSE(std::filesystem::exists(out));
+
     std::ofstream(source) << text;
     EXPECT_EQ(runPuzzletool("build " + source + " " + out).status, 0);
 }
 
 } // namespace
+
+TEST(PuzzletoolMerge, WritesSolvedFromEitherWithTheBetterScoresAndRefusesABadFileWritingNothing)
+{
+    std::vector<PuzzleRecord> a = smallSet(), b = smallSet();
+    a[0].solved = 1, a[0].score = 4;
+    b[0].solved = 1, b[0].score = 3;
+    b[5].solved = 1, b[5].score = 2;
+    const std::string pathA = writeFixture("merge-a.dat", a), pathB = writeFixture("merge-b.dat", b);
+    const std::string out = fixturePath("merged.dat");
+    ToolRun run = runPuzzletool("merge " + pathA + " " + pathB + " -o " + out);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "");
+    std::vector<PuzzleRecord> merged(recordCount);
+    ASSERT_EQ(readPuzzleFile(out.c_str(), merged.data()), recordCount);
+    EXPECT_EQ(merged[0].score, 3);
+    EXPECT_EQ(merged[5].solved, 1);
+    EXPECT_EQ(merged[5].score, 2);
+    EXPECT_EQ(merged[1].solved, 0);
+
+    // A file of the wrong size, and one of other puzzles: one line, nothing written.
+    const std::string shortFile = fixturePath("merge-short.dat");
+    std::ofstream(shortFile, std::ios::binary) << "not a puzzle file";
+    std::vector<PuzzleRecord> other = smallSet();
+    recordCell(other[2], 1, 1) ^= 1;
+    const std::string otherFile = writeFixture("merge-other.dat", other);
+    const std::string untouched = fixturePath("merge-untouched.dat");
+    std::filesystem::remove(untouched);
+    for (const std::string& bad : {shortFile, otherFile}) {
+        run = runPuzzletool("merge " + pathA + " " + bad + " -o " + untouched);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(untouched));
+    }
+    // An output that cannot be written: one line, a failing status.
+    run = runPuzzletool("merge " + pathA + " " + pathB + " -o " + fixturePath("no-such-folder") + "/out.dat");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+}

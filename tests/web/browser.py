@@ -14,11 +14,13 @@ import time
 
 
 class Server:
-    """Serves `root` on 127.0.0.1, on a free port, until stop()."""
+    """Serves `root` on 127.0.0.1, on a free port, until stop(). Every GET is
+    logged in `log` as (path, bytes of its body sent)."""
 
     def __init__(self, root):
         self.counter = [0]
-        handler = functools.partial(_QuietHandler, root, self.counter)
+        self.log = []
+        handler = functools.partial(_QuietHandler, root, self.counter, self.log)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
@@ -38,19 +40,36 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
                           **{".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"})
 
-    def __init__(self, root, counter, *args, **kwargs):
+    def __init__(self, root, counter, log, *args, **kwargs):
         self.counter = counter
+        self.log = log
         super().__init__(*args, directory=root, **kwargs)
 
     def do_GET(self):
         self.counter[0] += 1
-        super().do_GET()
+        f = self.send_head()
+        sent = 0
+        if f:
+            try:
+                while True:
+                    chunk = f.read(1 << 16)
+                    if not chunk:
+                        break
+                    self.wfile.write(chunk)
+                    sent += len(chunk)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
+            finally:
+                f.close()
+        self.log.append((self.path, sent))
 
     def log_message(self, *args):
         pass
 
+    # As a static server does: the browser may keep what it got, and asks
+    # again (a conditional request) before each use, so a new build is seen.
     def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
+        self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
 

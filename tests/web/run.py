@@ -23,6 +23,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser as cdp  # noqa: E402
 import png  # noqa: E402
+import site_tests  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 failures = []
@@ -87,6 +88,8 @@ def run_browser(page, server, served, name, script, puzzles, seed):
 
 
 KEEP = None  # where a failing test leaves the two pictures it compared
+BUILD = None  # the desktop build tree
+RELOAD_RGB = None  # the menu with puzzle 1 solved
 
 
 def keep_picture(what, picture):
@@ -509,17 +512,60 @@ def storage_tests(page, server, path, second, menu_rgb, reload_rgb):
         other.wait_for("(Module.frame || 0) >= 12", 60, "the second tab's game")
         press_key(other, "START")
         wait_for_picture(other, reload_rgb, 20, "the second tab's menu, with the first tab's solves")
-        page.wait_for("document.getElementById('notice').textContent.includes('taken over')", 10,
-                      "the first tab told that it was taken over")
+        page.wait_for("document.getElementById('notice').textContent.includes('no longer saves')"
+                      " && !document.getElementById('takeover').hidden", 10,
+                      "the first tab told that it was taken over and no longer saves")
         page.call("Page.bringToFront")
         before = saves(page)
+        since = len(page.events)
         solve_first(page, path)
-        page.wait_for("document.getElementById('notice').textContent.includes('refused')", 30,
-                      "the first tab's refused save")
-        check("the tab taken over writes no more, says so and answers keys",
-              saves(page) == before and stored(page) == kept and answers_keys(page))
-    finally:
+        for _ in range(300):
+            told = [line for line in console_problems(page, since) if "cannot save puzzles.dat" in line]
+            if told:
+                break
+            wait_frames(page, 1)
+        check("the tab taken over writes no more, says so (%r) and answers keys" % notice(page),
+              told and saves(page) == before and stored(page) == kept and answers_keys(page)
+              and "no longer saves" in notice(page))
         other.close()
+        other = None
+        page.wait_for("document.getElementById('notice').textContent.includes('other tab has closed')", 10,
+                      "the tab taken over told that the other tab has closed")
+        check("once the other tab has closed, the tab taken over says so and offers to play here: %r" % notice(page),
+              not page.evaluate("document.getElementById('takeover').hidden") and saves(page) == before)
+        page.evaluate("window.sameDocument = true; document.getElementById('takeover').click()")
+        page.wait_for("!window.sameDocument && (Module.frame || 0) >= 12", 60, "the game started again with Play here")
+        press_key(page, "START")
+        wait_for_picture(page, reload_rgb, 20, "the menu after Play here, with what the other tab saved")
+        before = saves(page)
+        solve_first(page, path)
+        page.wait_for("+(document.body.dataset.saved || 0) > %d" % before, 30, "a save after Play here")
+        check("after Play here the tab reads what is stored and keeps progress again", not notice(page))
+        kept = stored(page)
+    finally:
+        if other:
+            other.close()
+        page.call("Page.bringToFront")
+
+    # A tab waiting while another plays starts, without a reload, when that one closes.
+    page.navigate("about:blank")
+    holder = cdp.Tab(page, url)
+    waiting = None
+    try:
+        holder.wait_for("(Module.frame || 0) >= 12", 60, "the holding tab's game")
+        waiting = cdp.Tab(page, url)
+        waiting.wait_for("!document.getElementById('takeover').hidden", 30, "the waiting tab's question")
+        waiting.evaluate("window.sameDocument = true")
+        holder.close()
+        holder = None
+        waiting.wait_for("(Module.frame || 0) >= 12", 60, "the waiting tab's game once the other closed")
+        check("a waiting tab starts, without a reload, when the other closes, and says so: %r" % notice(waiting),
+              waiting.evaluate("window.sameDocument === true && document.getElementById('takeover').hidden")
+              and "other tab has closed" in notice(waiting))
+    finally:
+        for tab in (holder, waiting):
+            if tab:
+                tab.close()
         page.call("Page.bringToFront")
 
     # No storage at all: IndexedDB missing, refusing, or never answering at the start.
@@ -850,7 +896,18 @@ def main():
         os.makedirs(shots, exist_ok=True)
         try:
             path, menu_rgb, reload_rgb = page_tests(build, page, server, work)
-            for test in (lambda: storage_tests(page, server, path, solution(build, os.path.join(build, 'content', 'puzzles.dat'), 2), menu_rgb, reload_rgb),
+            global BUILD, RELOAD_RGB
+            BUILD, RELOAD_RGB = build, reload_rgb
+            t = sys.modules[__name__]
+            site = os.path.join(web_build, "site")
+            for test in (lambda: site_tests.first_visit_tests(t, site),
+                         lambda: site_tests.slow_link_tests(t, server),
+                         lambda: site_tests.manifest_tests(t, page, server),
+                         lambda: site_tests.sound_tests(t, server),
+                         lambda: site_tests.keyboard_tests(t, page, server),
+                         lambda: site_tests.carry_tests(t, page, server),
+                         lambda: site_tests.update_tests(t, page, server, served, path),
+lambda: storage_tests(page, server, path, solution(build, os.path.join(build, 'content', 'puzzles.dat'), 2), menu_rgb, reload_rgb),
                          lambda: crisp_tests(page, server),
                          lambda: phone_tests(page, server, shots),
                          lambda: pad_and_rest_tests(page, server, path, reload_rgb),

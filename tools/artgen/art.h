@@ -47,8 +47,14 @@ void drawLabel(Image& img, int x, int y, const char* text, Px ink, Px shadow);
 // Text in the game's font, left edge at x, top at y (as the game lays out 8x8 cells).
 void drawFontText(Image& img, const Image& font, int x, int y, const char* text);
 
-// The desktop icon, written into dir as delvaron-<size>.png for each of iconSizes.
-constexpr int iconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+// The desktop icon, written into dir as delvaron-<size>.png for each of
+// iconSizes (192 and 512 are the sizes a phone installs a web app at), and
+// the maskable icon a phone crops to its own shape, delvaron-maskable-512.png:
+// the board inside the middle 40 % radius every crop keeps, on an opaque
+// square of maskableBackground (the manifest's background colour too).
+constexpr int iconSizes[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};
+constexpr int maskableSize = 512;
+constexpr uint8_t maskableBackground[3] = {0x10, 0x10, 0x18};
 bool writeIcons(const std::string& dir);
 
 // Every picture of the catalogue, in the order the game loads them.

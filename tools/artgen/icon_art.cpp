@@ -1,6 +1,6 @@
 // The desktop icon: a small board of the game's own pieces (frame, a black and a
 // white tile each way, the path cursor on the first), with real transparency
-// around it, in the sizes desktops look for.
+// around it, in the sizes desktops and phones look for; and the maskable one.
 #include "art.h"
 #include "png_write.h"
 
@@ -65,6 +65,26 @@ bool writeIcons(const std::string& dir)
             std::fprintf(stderr, "artgen: cannot write icon %s\n", path.c_str());
             return false;
         }
+    }
+    // The board half as wide as the icon, in its middle: its corners lie at
+    // 35 % of the width from the centre, inside the 40 % every mask keeps.
+    const int inner = maskableSize / 2, at = (maskableSize - inner) / 2;
+    const std::vector<uint8_t> boardPixels = iconPixels(board, inner);
+    std::vector<uint8_t> rgba(static_cast<size_t>(maskableSize) * maskableSize * 4);
+    for (int y = 0; y < maskableSize; ++y)
+        for (int x = 0; x < maskableSize; ++x) {
+            uint8_t* out = &rgba[(static_cast<size_t>(y) * maskableSize + x) * 4];
+            const bool onBoard = x >= at && x < at + inner && y >= at && y < at + inner;
+            const uint8_t* p = onBoard ? &boardPixels[(static_cast<size_t>(y - at) * inner + (x - at)) * 4] : nullptr;
+            const int a = p ? p[3] : 0;
+            for (int c = 0; c < 3; ++c)
+                out[c] = static_cast<uint8_t>((maskableBackground[c] * (255 - a) + (p ? p[c] : 0) * a + 127) / 255);
+            out[3] = 255;
+        }
+    const std::string path = dir + "/delvaron-maskable-" + std::to_string(maskableSize) + ".png";
+    if (!writePngRgba(path.c_str(), maskableSize, maskableSize, rgba.data())) {
+        std::fprintf(stderr, "artgen: cannot write icon %s\n", path.c_str());
+        return false;
     }
     return true;
 }

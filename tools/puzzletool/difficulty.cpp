@@ -29,15 +29,55 @@ double difficultyScore(const PuzzleFigures& f)
     return score;
 }
 
+// Separate runs of the path over the frame.
+int frameTrips(const PuzzleRecord& record, const std::vector<GridPoint>& path)
+{
+    int trips = 0;
+    bool out = false;
+    for (const GridPoint& c : path) {
+        const bool frame = onFrameRing(recordWidth(record), recordHeight(record), c.x, c.y);
+        if (frame && !out)
+            ++trips;
+        out = frame;
+    }
+    return trips;
+}
+
+// The path as its turns: one letter a step, 's' on, 'l' left, 'r' right
+// (the first step 's'), capital when the step lands on the frame.
+std::string turning(const PuzzleRecord& record, const std::vector<GridPoint>& path)
+{
+    std::string t;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const int dx = path[i].x - path[i - 1].x;
+        const int dy = path[i].y - path[i - 1].y;
+        char c = 's';
+        if (i > 1) {
+            const int px = path[i - 1].x - path[i - 2].x;
+            const int py = path[i - 1].y - path[i - 2].y;
+            const int cross = px * dy - py * dx;
+            c = cross == 0 ? 's' : cross > 0 ? 'r' : 'l';
+        }
+        if (onFrameRing(recordWidth(record), recordHeight(record), path[i].x, path[i].y))
+            c = static_cast<char>(c - 'a' + 'A');
+        t += c;
+    }
+    return t;
+}
+
 // What one shortest solution does, row by row.
 unsigned pathIdeas(const PuzzleRecord& record, const ShortestPath& p)
 {
     const int width = recordWidth(record);
     const int height = recordHeight(record);
     unsigned ideas = p.frameCells > 0 ? ideaFrameDetour : 0u;
+    if (frameTrips(record, p.path) > 1)
+        ideas |= ideaTwoTrips;
     int runs[maxBoardHeight] = {};
     for (size_t i = 0; i < p.path.size(); ++i) {
         const GridPoint c = p.path[i];
+        if ((c.x == 0 || c.x == width - 1) && (c.y == 0 || c.y == height - 1))
+            ideas |= ideaCorner;
         if (onFrameRing(width, height, c.x, c.y))
             continue;
         const bool continues = i > 0 && p.path[i - 1].y == c.y && !onFrameRing(width, height, p.path[i - 1].x, c.y);
@@ -167,6 +207,58 @@ struct DecisionWalk {
         return false;
     }
 
+    // The chance that a player who picks uniformly among the moves that look
+    // right, from `length` cells on, completes one of the solutions `among`
+    // (which all begin with the same `length` cells).
+    double chance(const std::vector<int>& among, size_t length) const
+    {
+        const std::vector<GridPoint>& prefix = solutions[static_cast<size_t>(among[0])];
+        if (length == prefix.size())
+            return 1.0;
+        const GridPoint head = prefix[length - 1];
+        const int dx[4] = {0, -1, 0, 1};
+        const int dy[4] = {-1, 0, 1, 0};
+        int options = 0;
+        double sum = 0;
+        for (int d = 0; d < 4; ++d) {
+            const GridPoint n{head.x + dx[d], head.y + dy[d]};
+            if (n.x < 0 || n.y < 0 || n.x >= width || n.y >= height)
+                continue;
+            std::vector<int> next;
+            for (int i : among)
+                if (solutions[static_cast<size_t>(i)][length] == n)
+                    next.push_back(i);
+            if (next.empty() && !looksRight(prefix, length, n))
+                continue;
+            ++options;
+            if (!next.empty())
+                sum += chance(next, length + 1);
+        }
+        return options == 0 ? 0.0 : sum / options;
+    }
+
+    // The chance from the first cell: any tile that looks right as a start.
+    double chance() const
+    {
+        const std::vector<GridPoint> none;
+        int starts = 0;
+        double sum = 0;
+        for (int y = 1; y <= height - 2; ++y)
+            for (int x = 1; x <= width - 2; ++x) {
+                const GridPoint c{x, y};
+                std::vector<int> from;
+                for (size_t i = 0; i < solutions.size(); ++i)
+                    if (solutions[i][0] == c)
+                        from.push_back(static_cast<int>(i));
+                if (from.empty() && !looksRight(none, 0, c))
+                    continue;
+                ++starts;
+                if (!from.empty())
+                    sum += chance(from, 1);
+            }
+        return starts == 0 ? 0.0 : sum / starts;
+    }
+
     // Fills the decision figures from the solution that asks fewest.
     void measure(PuzzleFigures& f) const
     {
@@ -278,8 +370,25 @@ const char* ideaName(unsigned bit)
     case ideaRecross: return "row crossed twice";
     case ideaGap: return "gap in a row";
     case ideaWholeRow: return "whole row";
+    case ideaTwoTrips: return "two trips";
+    case ideaCorner: return "round the corner";
+    case ideaFalsePlan: return "false plan";
     default: return "?";
     }
+}
+
+unsigned companionIdeas(unsigned idea)
+{
+    const unsigned frame = idea & (ideaTwoTrips | ideaCorner) ? ideaFrameDetour : 0u;
+    return idea == ideaFalsePlan ? 0u : frame | ideaFalsePlan;
+}
+
+unsigned ideaFromName(const std::string& name)
+{
+    for (int i = 0; i < ideaCount; ++i)
+        if (name == ideaName(1u << i))
+            return 1u << i;
+    return 0;
 }
 
 std::string ideaList(unsigned ideas)
@@ -330,6 +439,9 @@ PuzzleFigures measurePuzzle(const PuzzleRecord& record, long long maxNodes, long
         f.inner.push_back(row);
     }
     DecisionWalk decisions(record, r.steps);
+    unsigned any = 0;
+    int fewestTrips = 1 << 30;
+    std::set<std::string> turnings;
     const Enumeration e = enumerateShortestPaths(record, r.steps, maxNodes, countCap, [&](const ShortestPath& p) {
         int majority = 0;
         for (int y = 1; y <= height - 2; ++y) {
@@ -343,7 +455,13 @@ PuzzleFigures measurePuzzle(const PuzzleRecord& record, long long maxNodes, long
         }
         minMajority = std::min(minMajority, majority);
         minFrame = std::min(minFrame, p.frameCells);
-        common &= pathIdeas(record, p);
+        const unsigned used = pathIdeas(record, p);
+        common &= used;
+        any |= used;
+        fewestTrips = std::min(fewestTrips, frameTrips(record, p.path));
+        const std::vector<GridPoint> back(p.path.rbegin(), p.path.rend());
+        turnings.insert(turning(record, p.path));
+        turnings.insert(turning(record, back));
         solving.insert(p.flipsBlack);
         bool sameX = true;
         bool sameY = true;
@@ -369,8 +487,17 @@ PuzzleFigures measurePuzzle(const PuzzleRecord& record, long long maxNodes, long
     f.solvingChoices = static_cast<int>(solving.size());
     f.traps = e.complete ? f.plausibleChoices - f.solvingChoices : 0;
     f.shape = shapeKey(flipped, f.spanWidth, f.spanHeight);
-    if (e.complete)
+    f.frameTrips = e.count > 0 ? fewestTrips : 0;
+    f.turnings.assign(turnings.begin(), turnings.end());
+    if (e.complete) {
+        if (f.traps > 0)
+            f.ideas |= ideaFalsePlan;
+        f.anyIdeas = any | (f.ideas & ideaFalsePlan);
         decisions.measure(f);
+        const double p = decisions.chance();
+        // No chance at all cannot happen (a solution's own moves look right); 99 marks it.
+        f.luckBits = p >= 1 ? 0.0 : p > 0 ? -std::log2(p) : 99.0;
+    }
     measurePadding(record, flipped, f);
     f.difficulty = difficultyScore(f);
     return f;
@@ -389,6 +516,72 @@ std::string describeFigures(const PuzzleFigures& f)
 bool nearDuplicates(const PuzzleFigures& a, const PuzzleFigures& b)
 {
     return a.ideas == b.ideas && a.shape == b.shape;
+}
+
+int turnTolerance(size_t length) { return std::max<int>(1, static_cast<int>(length) / 6); }
+
+namespace {
+
+// Whether `a` and `b` are at most `bound` insertions, deletions and changes
+// of a letter apart (a band of the usual table, stopped once it exceeds it).
+bool withinEdits(const std::string& a, const std::string& b, int bound)
+{
+    const int n = static_cast<int>(a.size());
+    const int m = static_cast<int>(b.size());
+    if (std::abs(n - m) > bound)
+        return false;
+    const int big = bound + 1;
+    std::vector<int> prev(static_cast<size_t>(m) + 1), cur(static_cast<size_t>(m) + 1);
+    for (int j = 0; j <= m; ++j)
+        prev[static_cast<size_t>(j)] = std::min(j, big);
+    for (int i = 1; i <= n; ++i) {
+        int best = big;
+        for (int j = 0; j <= m; ++j) {
+            int v = big;
+            if (std::abs(i - j) <= bound) {
+                if (j == 0) {
+                    v = std::min(i, big);
+                } else {
+                    v = prev[static_cast<size_t>(j - 1)] + (a[static_cast<size_t>(i - 1)] == b[static_cast<size_t>(j - 1)] ? 0 : 1);
+                    v = std::min(v, prev[static_cast<size_t>(j)] + 1);
+                    v = std::min(v, cur[static_cast<size_t>(j - 1)] + 1);
+                    v = std::min(v, big);
+                }
+            }
+            cur[static_cast<size_t>(j)] = v;
+            best = std::min(best, v);
+        }
+        if (best > bound)
+            return false;
+        std::swap(prev, cur);
+    }
+    return prev[static_cast<size_t>(m)] <= bound;
+}
+
+std::string mirroredTurns(std::string t)
+{
+    for (char& c : t)
+        c = c == 'l' ? 'r' : c == 'r' ? 'l' : c == 'L' ? 'R' : c == 'R' ? 'L' : c;
+    return t;
+}
+
+} // namespace
+
+bool solutionsRepeat(const PuzzleFigures& a, const PuzzleFigures& b)
+{
+    if (a.ideas != b.ideas || a.frameTrips != b.frameTrips)
+        return false;
+    // Both directions of every solution are in `turnings`, so a reversed
+    // path needs no case of its own; a mirrored one swaps left and right.
+    for (const std::string& s : a.turnings) {
+        const std::string m = mirroredTurns(s);
+        for (const std::string& t : b.turnings) {
+            const int bound = turnTolerance(std::min(s.size(), t.size()));
+            if (withinEdits(s, t, bound) || withinEdits(m, t, bound))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool isWalk(const PuzzleFigures& f) { return f.par >= walkMinPar && f.forcedSteps > f.freeSteps; }

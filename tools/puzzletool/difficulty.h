@@ -15,8 +15,20 @@ enum Idea : unsigned {
     ideaRecross = 1u << 2,      // a row whose flipped cells lie side by side is entered twice
     ideaGap = 1u << 3,          // a row's flipped cells have an unflipped cell between them
     ideaWholeRow = 1u << 4,     // a row already of one colour is flipped whole
+    ideaTwoTrips = 1u << 5,     // the path goes out over the frame and back in twice or more
+    ideaCorner = 1u << 6,       // the path turns a corner of the frame ring
+    ideaFalsePlan = 1u << 7,    // a row colouring that looks right cannot be drawn in par (a trap);
+                                // a figure of the puzzle, not of one path
 };
-constexpr int ideaCount = 5;
+constexpr int ideaCount = 8;
+constexpr unsigned allIdeas = (1u << ideaCount) - 1;
+
+// The older ideas a board that shows `idea` for the first time may need
+// with it: two trips and the corner are frame detours, and a new idea is what
+// makes an old plan fail, so the false plan may come with any.
+unsigned companionIdeas(unsigned idea);
+// The idea named `name` ("larger colour", ...), 0 when there is none such.
+unsigned ideaFromName(const std::string& name);
 
 // The idea's name as the report prints it, e.g. "larger colour"; `bit` is one Idea.
 const char* ideaName(unsigned bit);
@@ -38,7 +50,9 @@ struct PuzzleFigures {
     bool solutionsCounted = false; // false: `solutions` is a lower bound (the cap or the node bound hit)
     long long nodes = 0;       // search nodes of the proof
     long long countNodes = 0;  // search nodes of the count of shortest solutions
-    unsigned ideas = 0;        // Idea bits every shortest solution uses (0 unless counted)
+    unsigned ideas = 0;        // Idea bits every shortest solution uses (0 unless counted),
+                               // with ideaFalsePlan when there is a trap
+    unsigned anyIdeas = 0;     // Idea bits some shortest solution uses
     int plausibleChoices = 0;  // row colourings a player could not rule out at a glance
     int solvingChoices = 0;    // of those, the ones a shortest path solves
     int traps = 0;             // plausible colourings that no path of par steps solves
@@ -55,6 +69,14 @@ struct PuzzleFigures {
     int paddingColumns = 0;    // not counting a finished row the path crosses; columns alike
     bool crossesFinishedRow = false; // a finished row between flipped ones stays unflipped
     std::vector<std::string> inner; // the inner cells, one string a row ('X' black, '.' white)
+    int frameTrips = 0;        // fewest separate runs over the frame, over the shortest solutions
+    // The second measure: a player who starts on any tile that looks right and
+    // then picks uniformly among the moves that look right reaches a shortest
+    // solution with this chance; `luckBits` is -log2 of it (docs/puzzles.md).
+    double luckBits = 0;
+    // Each shortest solution in each direction as its turns, one letter a step
+    // (docs/puzzles.md): what the repeat-by-solution rule compares.
+    std::vector<std::string> turnings;
     double difficulty = 0;     // see docs/puzzles.md
 };
 
@@ -80,4 +102,11 @@ bool isWalk(const PuzzleFigures& f);
 // A repeat: `b` is `a` mirrored left-right or top-bottom and/or with the
 // colours swapped, or that with one spare row or column (either way round).
 // A board turned a quarter is another puzzle: the rules sweep rows.
+// A repeat by solution: the same ideas, and a shortest solution of one that
+// takes nearly the same turns as one of the other's, mirrored or reversed
+// (the frame runs included); a finished row's colour plays no part in it.
+bool solutionsRepeat(const PuzzleFigures& a, const PuzzleFigures& b);
+// Turn letters two solutions may differ by and still play alike.
+int turnTolerance(size_t length);
+
 bool boardsRepeat(const std::vector<std::string>& a, const std::vector<std::string>& b);

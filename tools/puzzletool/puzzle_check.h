@@ -3,14 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "collection/record_shape.h"
 #include "play/puzzle_record.h"
 
 constexpr int offeredPuzzleCount = 70;
 
-// Problems with a record's shape: dimensions outside 1..19 x 1..14, a frame
-// ring cell that is not 2, an inner cell that is neither 0 nor 1. One line
-// per kind of problem, without the record's name.
-std::vector<std::string> recordShapeProblems(const PuzzleRecord& record);
 
 // Every problem of a puzzle file, one line each, naming the record (numbered
 // from 1 as the player sees it): the size, the shape of every record, and a

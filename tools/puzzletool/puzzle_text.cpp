@@ -50,6 +50,14 @@ std::string format(const char* fmt, int a, int b = 0, int c = 0)
 
 } // namespace
 
+bool isPurposeLine(const std::string& line)
+{
+    for (const char* kind : {"teaches:", "varies:", "exam:", "finale:"})
+        if (line.compare(0, std::strlen(kind), kind) == 0)
+            return true;
+    return false;
+}
+
 std::vector<TextPuzzle> parsePuzzleText(const std::string& text, std::vector<TextProblem>& problems)
 {
     std::vector<std::string> lines;
@@ -87,8 +95,15 @@ std::vector<TextPuzzle> parsePuzzleText(const std::string& text, std::vector<Tex
         // The board: the rows up to a blank line, the next header or the end.
         std::vector<std::pair<int, std::string>> rows;
         while (i < lines.size() && !lines[i].empty() && !isHeader(lines[i])) {
-            if (lines[i][0] != '#')
+            if (rows.empty() && isPurposeLine(lines[i])) {
+                if (!p.purpose.empty())
+                    problems.push_back({static_cast<int>(i) + 1,
+                                        format("puzzle %d has a second purpose line", p.number)});
+                p.purpose = lines[i];
+                p.purposeLine = static_cast<int>(i) + 1;
+            } else if (lines[i][0] != '#') {
                 rows.push_back({static_cast<int>(i) + 1, lines[i]});
+            }
             ++i;
         }
         bool ok = true;
@@ -159,9 +174,9 @@ std::string formatBoard(const PuzzleRecord& record)
     return out;
 }
 
-std::string formatPuzzle(const PuzzleRecord& record, int number, int par)
+std::string formatPuzzle(const PuzzleRecord& record, int number, int par, const std::string& purpose)
 {
-    return format("puzzle %d par %d\n", number, par) + formatBoard(record);
+    return format("puzzle %d par %d\n", number, par) + (purpose.empty() ? "" : purpose + "\n") + formatBoard(record);
 }
 
 std::string formatPathOnBoard(const PuzzleRecord& record, const std::vector<GridPoint>& path)

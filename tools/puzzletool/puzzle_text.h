@@ -14,7 +14,13 @@ struct TextPuzzle {
     int par = 0;         // as written in the header
     int line = 0;        // line of the header, from 1
     PuzzleRecord record; // width, height and cells; everything else 0
+    std::string purpose; // the block's purpose line ("teaches: gap in a row"), or empty
+    int purposeLine = 0;
 };
+
+// Whether `line` is a purpose line: "teaches:", "varies:", "exam:" or "finale:"
+// and what follows; it stands between a block's header and its board.
+bool isPurposeLine(const std::string& line);
 
 struct TextProblem {
     int line;            // from 1
@@ -32,7 +38,7 @@ char cellCharacter(int32_t value);
 std::string formatBoard(const PuzzleRecord& record);
 
 // A whole block: header and board, as parsePuzzleText reads it.
-std::string formatPuzzle(const PuzzleRecord& record, int number, int par);
+std::string formatPuzzle(const PuzzleRecord& record, int number, int par, const std::string& purpose = "");
 
 // The board with a path drawn on it: each cell three characters wide, the
 // cells of the path showing their step number.

@@ -10,15 +10,19 @@
 //                                   200), the rules, a chart
 //   puzzletool build TEXT OUT       puzzle text to puzzles.dat, every par proven, the set's rules kept
 //   puzzletool generate [options]   new candidate puzzles as text
+//   puzzletool merge A B -o OUT     two players' progress files made one (solved in either
+//                                   stays solved, the better RECORD and SCORE kept)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "collection/progress_merge.h"
 #include "collection/puzzle_file.h"
 #include "difficulty.h"
 #include "generator.h"
@@ -49,7 +53,8 @@ int usage()
                  "       puzzletool report [--all] FILE [CHART.png]\n"
                  "       puzzletool build TEXT OUT\n"
                  "       puzzletool generate [--size WxH] [--difficulty 1-5] [--seed S] [--count N]\n"
-                 "       puzzletool generate --set [--seed S] [--jobs N] [--pool FILE]\n");
+                 "       puzzletool generate --set [--seed S] [--jobs N] [--pool FILE]\n"
+                 "       puzzletool merge A B -o OUT\n");
     return 2;
 }
 
@@ -159,14 +164,14 @@ int commandReport(const char* path, const char* chart, bool all)
     std::vector<PuzzleFigures> figures = measureOffered(records, all ? recordCount : offeredPuzzleCount);
     // "flips" is the span of the tiles the shortest solutions flip; "free" and
     // "forced" the steps of the easiest shortest solution, "bits" its decisions.
-    std::printf("   # gate inner flips  par  solutions traps free forced  bits dead pad difficulty  ideas\n");
+    std::printf("   # gate inner flips  par  solutions traps free forced  bits dead pad difficulty  luck  ideas\n");
     for (size_t i = 0; i < figures.size(); ++i) {
         const PuzzleFigures& f = figures[i];
-        std::printf("%4zu %s %2dx%-2d %2dx%-2d %4d %s%-6lld %5d %4d %6d %5.1f %4d %3d %10.1f    %s%s\n", i + 1,
+        std::printf("%4zu %s %2dx%-2d %2dx%-2d %4d %s%-6lld %5d %4d %6d %5.1f %4d %3d %10.1f %5.1f  %s%s\n", i + 1,
                     i % 3 == 2 && static_cast<int>(i) < offeredPuzzleCount ? "gate" : "    ", f.innerWidth,
                     f.innerHeight, f.spanWidth, f.spanHeight, f.par, f.solutionsCounted ? "   " : ">= ", f.solutions,
                     f.traps, f.freeSteps, f.forcedSteps, f.decisionBits, f.deadEnds, f.paddingRows + f.paddingColumns,
-                    f.difficulty, ideaList(f.ideas).c_str(), f.straight ? " (a straight line)" : "");
+                    f.difficulty, f.luckBits, ideaList(f.ideas).c_str(), f.straight ? " (a straight line)" : "");
     }
     figures.resize(std::min<size_t>(figures.size(), offeredPuzzleCount));
     printBlocks(figures);
@@ -278,7 +283,10 @@ int commandBuild(const char* textPath, const char* outPath)
     std::vector<TextProblem> unused;
     const std::vector<TextPuzzle> blocks = parsePuzzleText(text.str(), unused);
     bool kept = true;
-    for (const SetProblem& p : checkSetRules(measureOffered(records))) {
+    std::vector<std::string> purposes;
+    for (size_t i = 0; i < blocks.size() && static_cast<int>(i) < offeredPuzzleCount; ++i)
+        purposes.push_back(blocks[i].purpose);
+    for (const SetProblem& p : checkSetRules(measureOffered(records), purposes)) {
         const int line = p.puzzle <= static_cast<int>(blocks.size()) ? blocks[p.puzzle - 1].line : 0;
         std::fprintf(stderr, "%s:%d: puzzle %d %s\n", textPath, line, p.puzzle, p.message.c_str());
         kept = false;
@@ -359,6 +367,51 @@ int commandGenerate(int argc, char** argv)
     return 0;
 }
 
+// A whole progress file into `records`, or one line on standard error naming
+// the file and every reason it is not a sane puzzle file.
+bool readProgress(const char* path, std::vector<PuzzleRecord>& records)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        std::fprintf(stderr, "puzzletool: %s: cannot read the file\n", path);
+        return false;
+    }
+    const std::vector<std::string> problems = progressFileProblems(bytes.data(), bytes.size());
+    if (!problems.empty()) {
+        std::string all;
+        for (const std::string& p : problems)
+            all += (all.empty() ? "" : "; ") + p;
+        std::fprintf(stderr, "puzzletool: %s is no puzzle file: %s\n", path, all.c_str());
+        return false;
+    }
+    records.resize(recordCount);
+    std::memcpy(records.data(), bytes.data(), puzzleFileSize);
+    return true;
+}
+
+// Merges B into A and writes the result to OUT (safely: OUT is, at every
+// moment, its old contents or the new ones). Nothing is written unless both
+// are sane files of the same puzzles.
+int commandMerge(const char* a, const char* b, const char* out)
+{
+    std::vector<PuzzleRecord> mine, other;
+    if (!readProgress(a, mine) || !readProgress(b, other))
+        return 1;
+    const std::vector<std::string> problems = mergeProgress(mine.data(), other.data());
+    if (!problems.empty()) {
+        std::fprintf(stderr, "puzzletool: %s and %s do not hold the same puzzles: %s%s\n", a, b,
+                     problems[0].c_str(), problems.size() > 1 ? " (and more)" : "");
+        return 1;
+    }
+    std::string why;
+    if (!writePuzzleFile(out, mine.data(), &why)) {
+        std::fprintf(stderr, "puzzletool: cannot write %s: %s\n", out, why.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -386,5 +439,7 @@ int main(int argc, char** argv)
         return commandBuild(argv[2], argv[3]);
     if (command == "generate")
         return commandGenerate(argc - 2, argv + 2);
+    if (command == "merge" && argc == 6 && std::string(argv[4]) == "-o")
+        return commandMerge(argv[2], argv[3], argv[5]);
     return usage();
 }

@@ -26,7 +26,6 @@ const Colour rule{215, 215, 210};
 const Colour ordinary{40, 90, 170};
 const Colour gate{200, 60, 40};
 const Colour parColour{90, 150, 90};
-const Colour countColour{150, 110, 40};
 const Colour gateRule{240, 205, 195};
 const Colour finaleShade{236, 230, 210};
 
@@ -122,17 +121,19 @@ bool writeSetChart(const char* path, const std::vector<PuzzleFigures>& offered)
     box(c, x, 10, x + 12, 16, finaleShade);
     textAt(c, x + 16, 10, "FINALE", ink);
     const char* titles[3] = {"DIFFICULTY: WHAT THE PLAYER MUST DECIDE (EACH BLOCK OF THREE JOINED)",
-                             "PAR: STEPS OF THE SHORTEST SOLUTION",
-                             "SHORTEST SOLUTIONS (LOG SCALE, 1 TO 1024)"};
+                             "LUCK BITS: THE CHANCE OF SOLVING BY PICKING AMONG MOVES THAT LOOK RIGHT",
+                             "PAR: STEPS OF THE SHORTEST SOLUTION"};
 
     double maxDifficulty = 1;
+    double maxLuck = 1;
     int maxPar = 1;
     for (const PuzzleFigures& f : offered) {
         maxDifficulty = std::max(maxDifficulty, f.difficulty);
+        maxLuck = std::max(maxLuck, f.luckBits);
         maxPar = std::max(maxPar, f.par);
     }
-    const int maxLog = 10; // solutions shown on a log2 scale up to 1024
     const int topDifficulty = static_cast<int>(std::ceil(maxDifficulty / 5)) * 5;
+    const int topLuck = static_cast<int>(std::ceil(maxLuck / 5)) * 5;
     const int topPar = static_cast<int>(std::ceil(maxPar / 10.0)) * 10;
 
     for (int panel = 0; panel < 3; ++panel) {
@@ -154,16 +155,18 @@ bool writeSetChart(const char* path, const std::vector<PuzzleFigures>& offered)
             textAt(c, left + n * step / 2 - 24, bottom + 19, "PUZZLE", ink);
         line(c, left, bottom, left + n * step, bottom, ink);
         line(c, left, top, left + n * step, top, rule);
-        const int topValue = panel == 0 ? topDifficulty : panel == 1 ? topPar : 1 << maxLog;
+        const int topValue = panel == 0 ? topDifficulty : panel == 1 ? topLuck : topPar;
         numberAt(c, left - 6, top - 4, topValue, ink);
-        numberAt(c, left - 6, bottom - 8, panel == 2 ? 1 : 0, ink);
+        numberAt(c, left - 6, bottom - 8, 0, ink);
         for (int i = 0; i < n; ++i) {
             const PuzzleFigures& f = offered[i];
             const bool isGate = i % 3 == 2;
-            if (panel == 0) {
+            if (panel < 2) {
                 // The line through the points first, the points over it.
                 auto yOf = [&](int k) {
-                    return bottom - static_cast<int>(std::lround(offered[k].difficulty / topDifficulty * panelHeight));
+                    const double v = panel == 0 ? offered[k].difficulty : offered[k].luckBits;
+                    return bottom - static_cast<int>(std::lround(std::max(0.0, v) / (panel == 0 ? topDifficulty : topLuck) *
+                                                                 panelHeight));
                 };
                 if (i + 1 < n && (i + 1) % 3 != 0)
                     line(c, xOf(i), yOf(i), xOf(i + 1), yOf(i + 1), ordinary);
@@ -173,13 +176,9 @@ bool writeSetChart(const char* path, const std::vector<PuzzleFigures>& offered)
                     box(c, xOf(i - 1) - 2, yOf(i - 1) - 2, xOf(i - 1) + 2, yOf(i - 1) + 2, (i - 1) % 3 == 2 ? gate : ordinary);
                 if (i + 1 == n)
                     box(c, xOf(i) - 2, yOf(i) - 2, xOf(i) + 2, yOf(i) + 2, isGate ? gate : ordinary);
-            } else if (panel == 1) {
+            } else {
                 const int y = bottom - f.par * panelHeight / topPar;
                 box(c, xOf(i) - 3, y, xOf(i) + 3, bottom - 1, isGate ? gate : parColour);
-            } else {
-                const double v = std::log2(static_cast<double>(std::max<long long>(1, f.solutions)));
-                const int y = bottom - static_cast<int>(std::lround(std::min(v, double(maxLog)) / maxLog * panelHeight));
-                box(c, xOf(i) - 3, std::min(y, bottom - 2), xOf(i) + 3, bottom - 1, isGate ? gate : countColour);
             }
         }
     }

@@ -40,8 +40,9 @@ constexpr int walksPerEntry = 16;
 
 // Ideas in the order the set shows them, and the puzzle (from 0) that
 // shows each first, alone; never a gate.
-const unsigned ideaOrder[ideaCount] = {ideaLargerColour, ideaGap, ideaFrameDetour, ideaRecross, ideaWholeRow};
-const int ideaShownAt[ideaCount] = {4, 7, 10, 13, 16};
+const unsigned ideaOrder[ideaCount] = {ideaLargerColour, ideaGap,      ideaFalsePlan, ideaFrameDetour,
+                                       ideaRecross,      ideaWholeRow, ideaCorner,    ideaTwoTrips};
+const int ideaShownAt[ideaCount] = {3, 6, 9, 12, 15, 18, 33, 39};
 
 // The difficulty each place aims at, given `top`, the hardest board of the
 // pool that combines every idea. Each block of three starts at its base, a
@@ -257,7 +258,7 @@ bool fits(const Candidate& k, int i, const std::vector<const Candidate*>& chosen
     if (f.straight || f.par < 3)
         return false;
     if (fresh != 0) {
-        if (f.ideas != fresh || area > firstShownArea)
+        if (!(f.ideas & fresh) || (f.ideas & ~(fresh | (companionIdeas(fresh) & seen))) != 0 || area > firstShownArea)
             return false;
     } else if ((f.ideas & ~seen) != 0) {
         return false;
@@ -281,7 +282,7 @@ bool fits(const Candidate& k, int i, const std::vector<const Candidate*>& chosen
         return false;
     }
     if (finale) {
-        if (f.ideas != (1u << ideaCount) - 1)
+        if (ideaTotal(f.ideas) < finaleIdeas)
             return false;
         for (int j = 0; j < offeredPuzzleCount - finaleCount && j < n; ++j)
             if (f.difficulty <= chosen[j]->figures.difficulty)
@@ -345,7 +346,7 @@ std::string composePuzzleSetText(uint64_t seed, int jobs, const std::string& poo
 
     double top = 1;
     for (const Candidate& c : candidates)
-        if (c.figures.ideas == (1u << ideaCount) - 1)
+        if (c.figures.ideas == allIdeas)
             top = std::max(top, c.figures.difficulty);
 
     std::vector<const Candidate*> chosen;
@@ -378,8 +379,22 @@ std::string composePuzzleSetText(uint64_t seed, int jobs, const std::string& poo
             }
         }
         if (pick < 0) {
-            std::fprintf(stderr, "generate --set: nothing in the pool for puzzle %d\n", i + 1);
-            return "";
+            // A draft with a hole is no help: take the nearest candidate that
+            // brings no idea not shown yet, and let the report below say
+            // which rules the place breaks.
+            for (size_t c = 0; c < candidates.size(); ++c) {
+                const PuzzleFigures& f = candidates[c].figures;
+                if (used[c] || f.straight || (f.ideas & ~(seen | fresh)) != 0)
+                    continue;
+                const double score = std::fabs(std::log(std::max(0.1, f.difficulty) / target));
+                if (pick < 0 || score < best) {
+                    pick = static_cast<int>(c);
+                    best = score;
+                }
+            }
+            std::fprintf(stderr, "generate --set: nothing in the pool keeps the rules at puzzle %d\n", i + 1);
+            if (pick < 0)
+                return "";
         }
         used[pick] = true;
         chosen.push_back(&candidates[pick]);

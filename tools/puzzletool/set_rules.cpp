@@ -1,6 +1,9 @@
 #include "set_rules.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "set_purpose.h"
 
 namespace {
 
@@ -33,9 +36,9 @@ std::vector<double> blockAverages(const std::vector<PuzzleFigures>& offered, siz
     return averages;
 }
 
-std::vector<SetProblem> checkSetRules(const std::vector<PuzzleFigures>& offered)
+std::vector<SetProblem> checkSetRules(const std::vector<PuzzleFigures>& offered, const std::vector<std::string>& purposes)
 {
-    std::vector<SetProblem> problems;
+    std::vector<SetProblem> problems = purposes.empty() ? std::vector<SetProblem>() : checkPurposes(offered, purposes);
     auto report = [&](size_t i, const std::string& m) { problems.push_back({static_cast<int>(i) + 1, m}); };
     unsigned seen = 0;
     int straightAt = 0;
@@ -56,21 +59,43 @@ std::vector<SetProblem> checkSetRules(const std::vector<PuzzleFigures>& offered)
             if (ideaTotal(fresh) > 1)
                 report(i, "brings " + std::to_string(ideaTotal(fresh)) + " new ideas at once (" + ideaList(fresh) +
                               "); ideas come one at a time");
-            else if (f.ideas != fresh)
-                report(i, "shows its new idea (" + ideaList(fresh) + ") together with " + ideaList(f.ideas & seen) +
-                              "; a new idea is first shown alone");
+            else if ((f.ideas & ~(fresh | companionIdeas(fresh))) != 0)
+                report(i, "shows its new idea (" + ideaList(fresh) + ") together with " +
+                              ideaList(f.ideas & ~(fresh | companionIdeas(fresh))) + "; a new idea is first shown alone");
             if (area > firstShownArea)
                 report(i, "shows a new idea (" + ideaList(fresh) + ") on " + std::to_string(area) +
                               " inner cells; a new idea comes on a small board (at most " +
                               std::to_string(firstShownArea) + ")");
         }
         seen |= f.ideas;
-        if (n == 20 && seen != (1u << ideaCount) - 1)
-            report(i, "by puzzle 20 the set has not shown " + ideaList(((1u << ideaCount) - 1) & ~seen));
+        if (n == allTaughtBy && seen != allIdeas)
+            report(i, "by puzzle " + std::to_string(allTaughtBy) + " the set has not shown " + ideaList(allIdeas & ~seen));
         for (size_t j = 0; j < i; ++j)
             if (nearDuplicates(f, offered[j]))
                 report(i, "is a near-duplicate of puzzle " + std::to_string(j + 1) +
                               ": the same ideas on the same shape of flipped cells");
+            else if (solutionsRepeat(f, offered[j]))
+                report(i, "plays like puzzle " + std::to_string(j + 1) +
+                              ": the same ideas, the same trips over the frame and nearly the same turns "
+                              "(mirrored or reversed); a repeat by solution");
+        // No walls: a bounded step from the puzzle before.
+        if (i > 0) {
+            const PuzzleFigures& before = offered[i - 1];
+            const double rise = riseAllowed(before.difficulty, difficultyStep);
+            const double luckRise = riseAllowed(before.luckBits, luckStep);
+            if (f.difficulty > before.difficulty + rise)
+                report(i, "is a wall: difficulty " + number(f.difficulty) + " after " + number(before.difficulty) +
+                              "; a puzzle rises at most " + number(difficultyStep) + " and a tenth of the one before (" +
+                              number(rise) + " here)");
+            if (f.luckBits > before.luckBits + luckRise)
+                report(i, "is a wall: " + number(f.luckBits) + " luck bits after " + number(before.luckBits) +
+                              "; a puzzle rises at most " + number(luckStep) + " bits and a tenth of the one before (" +
+                              number(luckRise) + " here)");
+            if (area > innerArea(before) + areaStep)
+                report(i, "jumps in size: " + std::to_string(area) + " inner cells after " +
+                              std::to_string(innerArea(before)) + "; a board grows by at most " +
+                              std::to_string(areaStep) + " from the one before");
+        }
         if (f.straight) {
             if (straightAt > 0)
                 report(i, "can be solved by a straight line, as puzzle " + std::to_string(straightAt) +
@@ -105,14 +130,38 @@ std::vector<SetProblem> checkSetRules(const std::vector<PuzzleFigures>& offered)
                     f.difficulty < offered[j].difficulty + gateMargin)
                     report(i, "is a gate of difficulty " + number(f.difficulty) + ", not clearly harder than puzzle " +
                                   std::to_string(j + 1) + " (" + number(offered[j].difficulty) +
-                                  "); a gate is the peak of its block, a fifth and a point above the two before it");
+                                  "); a gate is the peak of its block, a tenth and a point above the two before it");
+            if (i >= 5 && f.difficulty <= offered[i - 3].difficulty)
+                report(i, "is a gate below gate " + std::to_string(i - 2) + ": difficulty " + number(f.difficulty) +
+                              " against " + number(offered[i - 3].difficulty) + "; each gate is harder than the one before");
+            for (size_t j = i >= 5 ? i - 3 : i - 2; j < i; ++j)
+                if (f.luckBits <= offered[j].luckBits)
+                    report(i, "is a gate, by luck bits, not above puzzle " + std::to_string(j + 1) + " (" +
+                                  number(f.luckBits) + " against " + number(offered[j].luckBits) +
+                                  "); by the second measure too a gate is above its block and the gate before");
+            for (size_t j = 2; j < i; j += 3)
+                if (offered[j].ideas == f.ideas)
+                    report(i, "is a gate that needs the ideas of gate " + std::to_string(j + 1) + " (" +
+                                  ideaList(f.ideas) + "); no two gates examine the same combination");
         } else if (i % 3 == 0 && i > 0 && !finale && f.difficulty > dipFactor * offered[i - 1].difficulty) {
             report(i, "follows gate " + std::to_string(i) + " at difficulty " + number(f.difficulty) + " against its " +
                           number(offered[i - 1].difficulty) + "; the puzzle after a gate dips below it");
         }
         if (finale) {
-            if (f.ideas != (1u << ideaCount) - 1)
-                report(i, "is in the finale with ideas " + ideaList(f.ideas) + "; the finale combines every idea");
+            if (ideaTotal(f.ideas) < finaleIdeas)
+                report(i, "is in the finale with ideas " + ideaList(f.ideas) + "; the finale combines at least " +
+                              std::to_string(finaleIdeas));
+            if (i + 1 == offered.size())
+                for (size_t j = 0; j < i; ++j)
+                    if (f.difficulty <= offered[j].difficulty || f.luckBits <= offered[j].luckBits ||
+                        ideaTotal(f.ideas) < ideaTotal(offered[j].ideas)) {
+                        report(i, "is the last puzzle, but puzzle " + std::to_string(j + 1) + " is as hard (" +
+                                      number(offered[j].difficulty) + " against " + number(f.difficulty) + ", " +
+                                      number(offered[j].luckBits) + " luck bits against " + number(f.luckBits) +
+                                      ", " + std::to_string(ideaTotal(offered[j].ideas)) + " ideas against " +
+                                      std::to_string(ideaTotal(f.ideas)) + "); the finale ends on the hardest");
+                        break;
+                    }
             for (size_t j = 0; j + finaleCount < offered.size(); ++j)
                 if (f.difficulty <= offered[j].difficulty) {
                     report(i, "is in the finale at difficulty " + number(f.difficulty) + ", not above puzzle " +

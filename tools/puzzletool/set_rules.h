@@ -21,7 +21,7 @@ constexpr int comboBoardArea = 12 * 10;
 constexpr long long maxSolutions = 20;
 constexpr long long maxSolutionsLarge = 50;
 // Inner cells of the board on which an idea is first shown.
-constexpr int firstShownArea = 20;
+constexpr int firstShownArea = 21;
 // Padding: rows and columns with no tile any shortest solution flips (a
 // finished row the path crosses aside). A board of more inner cells than
 // `paddedBoardArea` has none; one of at most that many may leave one line
@@ -31,16 +31,32 @@ constexpr int tinyBoardArea = 8;
 constexpr int paddedBoardArea = 20;
 // A gate is at least this much harder than each of the two before it,
 // by factor and by amount; the puzzle after it at most `dipFactor` of it.
-constexpr double gateFactor = 1.2;
+constexpr double gateFactor = 1.1;
 constexpr double gateMargin = 1.0;
 constexpr double dipFactor = 0.9;
-// The finale: the last puzzles, each combining every idea.
+// The finale: the last puzzles, each combining at least `finaleIdeas` ideas;
+// the last the hardest of all.
 constexpr int finaleCount = 3;
+constexpr int finaleIdeas = 5;
+// Every idea is taught by this puzzle.
+constexpr int allTaughtBy = 42;
+// No walls: from one puzzle to the next the difficulty rises by at most
+// `difficultyStep` plus `stepShare` of the puzzle before, the luck bits by at
+// most `luckStep` plus that share of the bits before, and the board by at
+// most `areaStep` inner cells. A dip may be deep; the climb out of it is
+// bounded step by step all the same.
+constexpr double difficultyStep = 6.0;
+constexpr double luckStep = 3.0;
+constexpr double stepShare = 0.1;
+constexpr int areaStep = 10;
+inline double riseAllowed(double before, double step) { return step + stepShare * before; }
 
 bool hasPadding(const PuzzleFigures& f);
 
-// The problems of the offered puzzles, figures in play order.
-std::vector<SetProblem> checkSetRules(const std::vector<PuzzleFigures>& offered);
+// The problems of the offered puzzles, figures in play order; with their
+// purpose lines (one a puzzle, set_purpose.h) those are checked too.
+std::vector<SetProblem> checkSetRules(const std::vector<PuzzleFigures>& offered,
+                                      const std::vector<std::string>& purposes = {});
 
 // Average difficulty of each block of `size` (ten by default).
 std::vector<double> blockAverages(const std::vector<PuzzleFigures>& offered, size_t size = 10);

@@ -17,9 +17,24 @@ struct SolveResult {
     long long nodes = 0;   // search nodes visited, the measure of effort
 };
 
+// The search's shortcuts. Each only skips work whose outcome is already
+// known, so no answer depends on them: the same par, the same first path,
+// the same shortest solutions in the same order; only the nodes differ. The
+// tests compare the solver with them and without them; every other caller
+// takes the defaults.
+struct SolverShortcuts {
+    bool table = true;       // the table of failed subtrees (and a choice's known next length)
+    int tableBits = 0;       // 0: the table grows with the work; otherwise fixed at 2^tableBits entries
+    bool ringBound = true;   // the bound from frame runs along the ring (else the plain count of runs)
+    bool parityBound = true; // the chessboard bound
+    bool keepParts = true;   // components taken over from the parent node (else counted anew)
+    bool forcedMoves = true; // a move the next node's dead-end cut would leave alone is the only one tried
+};
+
 // Finds a shortest solving path. `maxNodes` bounds the effort (0: no bound);
 // a search stopped by it reports `proven` false and the best path it had.
 SolveResult solvePuzzle(const PuzzleRecord& record, long long maxNodes = 0);
+SolveResult solvePuzzle(const PuzzleRecord& record, long long maxNodes, const SolverShortcuts& shortcuts);
 
 // One shortest solution as the enumeration reports it.
 struct ShortestPath {
@@ -43,3 +58,7 @@ struct Enumeration {
 Enumeration enumerateShortestPaths(const PuzzleRecord& record, int steps, long long maxNodes,
                                    long long maxCount,
                                    const std::function<void(const ShortestPath&)>& visit);
+Enumeration enumerateShortestPaths(const PuzzleRecord& record, int steps, long long maxNodes,
+                                   long long maxCount,
+                                   const std::function<void(const ShortestPath&)>& visit,
+                                   const SolverShortcuts& shortcuts);

@@ -16,10 +16,12 @@ static int usage(const char* message)
     if (message)
         std::fprintf(stderr, "delvaron-replay: %s\n", message);
     std::fprintf(stderr,
-                 "usage: delvaron-replay [-C GAME_DIR] [-o SHOT_DIR] [-s SEED] SCRIPT\n"
+                 "usage: delvaron-replay [-C GAME_DIR] [-o SHOT_DIR] [-s SEED] [-j] SCRIPT\n"
                  "  -C GAME_DIR  run the game there (its data/ and puzzles.dat); default: here\n"
                  "  -o SHOT_DIR  where the script's screenshots go; default: here\n"
                  "  -s SEED      seed the backdrop choice, so that runs repeat exactly\n"
+                 "  -j           take the buttons from the joystick, not the script, whose\n"
+                 "               hold and release lines then only count the frames\n"
                  "  SCRIPT       the script file, or - for standard input (see docs/replay.md)\n");
     return 2;
 }
@@ -111,6 +113,8 @@ int main(int argc, char** argv)
                 options.reseed = true;
                 options.seed = static_cast<unsigned>(seed);
             }
+        } else if (!std::strcmp(arg, "-j")) {
+            options.buttonsFromJoystick = true;
         } else if (arg[0] == '-' && arg[1] != '\0') {
             return usage((std::string("unknown option ") + arg).c_str());
         } else if (scriptPath) {

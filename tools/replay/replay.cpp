@@ -109,7 +109,8 @@ void atFrameEnd()
         throw ScriptFinished{};
 
     const ScriptStep& step = steps[run.next];
-    holdFromNextFrame(step.held);
+    if (!run.options->buttonsFromJoystick)
+        holdFromNextFrame(step.held);
     run.framesUsed += 1;
     if (run.framesUsed == step.frames) {
         run.next += 1;

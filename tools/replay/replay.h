@@ -13,6 +13,9 @@ struct ReplayOptions {
     std::string shotDir; // where shot names are taken from; empty: the current directory
     bool reseed = false; // replace the game's time seed, so the backdrops repeat
     unsigned seed = 0;
+    // The buttons come from SDL's joystick (on the console's SDL, its key device)
+    // and not from the script, whose hold and release lines then only count frames.
+    bool buttonsFromJoystick = false;
     // Called at the end of every frame, just after it was shown, with its number
     // (1 is the first loading-screen frame), before that frame's shots.
     std::function<void(uint32_t frame)> onFrame;

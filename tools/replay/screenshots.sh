@@ -9,9 +9,9 @@
 #
 # The game is played as a player would: puzzles 1 .. MAIN-1 are solved in
 # order (the gates only open that way), the failure is shown on FAIL on the
-# way, and MAIN, the gate of 9x9 cells, shows the path and its verdict.
-# In the shipped set FAIL (9x8) leaves rows cleared above and below the
-# dialog with broken rows between; SILVER are solved one step over par so
+# way, and MAIN, a gate of 9x6 cells with the frame, shows the path and its
+# verdict. In the shipped set FAIL (8x7) leaves a broken row above the
+# dialog and a cleared one below; SILVER are solved one step over par so
 # that the menu shows both medals; SEED gives FAIL and MAIN different
 # backdrops. Repeated runs give identical files.
 set -e

@@ -2,8 +2,12 @@
 # platform/console/oabi/kernel_test.sh HOST_BUILD CONSOLE_BUILD TOOLCHAIN QEMU
 # The build for the console's own kernel (Linux 2.4, the old ARM system calls):
 #   - the list of Linux 2.4's calls names today's ARM numbers rightly;
-#   - every program in CONSOLE_BUILD makes its system calls the old way and
-#     uses no kernel user helper (scan.sh, which checks itself first);
+#   - every program in CONSOLE_BUILD makes its system calls the old way, each
+#     one Linux 2.4.25 serves or one let stand with its reason, six arguments
+#     only for mmap2, and uses no kernel user helper (scan.sh, which checks
+#     itself first);
+#   - every program is one Linux 2.4.25's ELF loader takes (loader.py), and a
+#     copy broken in each of its rules is refused;
 #   - kernel_probe.c, built with TOOLCHAIN, gets every answer right under qemu,
 #     which lays its answers out as the old ABI does, with Linux 2.4's calls
 #     only; and the same probe making two newer calls is caught (calls.sh);
@@ -25,19 +29,26 @@ emulator() { echo "$here/qemu-strace.sh $WORK/$1 $QEMU"; }
 # The list against today's ARM numbers and names.
 header=/usr/arm-linux-gnueabi/include/asm/unistd-oabi.h
 [ -f "$header" ] || fail "no $header (linux-libc-dev-armel-cross)"
-grep -v '^#' "$here/linux-2.4-calls.txt" | while read -r number name; do
+cat "$here/linux-2.4-calls.txt" "$here/linux-2.4.25-more-calls.txt" "$here/scan-allowed.txt" | grep -v '^#' \
+    | while read -r number name rest; do
     grep -qxF "#define __NR_$name (__NR_SYSCALL_BASE + $number)" "$header" \
         || { echo "console kernel: $number $name is not an ARM call of that number" >&2; exit 1; }
 done
 
 # The code of every ARM program in the build.
-find "$CROSS" -path "$CROSS/CMakeFiles" -prune -o -type f -perm -u+x -print | while read -r f; do
+# (not the tests' scratch folder, where other tests leave copies while this runs)
+find "$CROSS" \( -path "$CROSS/CMakeFiles" -o -path "$CROSS/tmp" \) -prune -o -type f -perm -u+x -print | while read -r f; do
     [ "$(od -A n -N 4 -t x1 "$f" | tr -d ' ')" = 7f454c46 ] && echo "$f"
 done > "$WORK/programs"
 for needed in game/delvaron tools/replay/delvaron-replay; do
     grep -qxF "$CROSS/$needed" "$WORK/programs" || fail "no $needed in the build"
 done
 sh "$here/scan.sh" $(cat "$WORK/programs") || fail "programs the console's kernel cannot serve"
+# The loader's rules, on every program and on the game stripped as the package ships it.
+mkdir "$WORK/loader"
+"$TC/bin/arm-linux-musleabi-strip" -o "$WORK/loader/delvaron-stripped" "$CROSS/game/delvaron"
+python3 "$here/loader.py" --fixtures "$WORK/loader" $(cat "$WORK/programs") "$WORK/loader/delvaron-stripped" \
+    || fail "programs the console's ELF loader refuses"
 
 # The probe, with Linux 2.4's calls only, and caught making newer ones.
 "$TC/bin/arm-linux-musleabi-gcc" -O2 -static -Wall -Wextra -Werror "$here/kernel_probe.c" -o "$WORK/probe"
