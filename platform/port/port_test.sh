@@ -115,15 +115,7 @@ moves=$(awk '$1 == "hold" { k = $2; if (k == "B") k = "space"; else k = substr(k
 steps=$(awk 'NR == 1 { print $4 }' "$WORK/moves")
 [ -n "$moves" ] && [ -n "$steps" ] || fail "no path in the puzzle tool's moves"
 
-# Waits up to $2 tenths of a second for the command $1 to succeed.
-await() {
-    n=0
-    until eval "$1"; do
-        n=$((n + 1))
-        [ $n -lt "$2" ] || return 1
-        sleep 0.1
-    done
-}
+. "$ROOT/tests/support/x_screen.sh"
 
 # One handheld: the port unpacked on its storage, the ports menu's link to the
 # launch script, the framework's control folder; the screen WIDTHxHEIGHT.
@@ -159,18 +151,7 @@ play_on() { # arch width height
         /bin/bash /roms/ports/Delvaron.sh > "$run/out" 2>&1 &
     launcher=$!
     pids="$pids $launcher"
-    # The game's window, once it is on the screen. The compatibility library
-    # makes and drops a window for each renderer it tries before the one that
-    # stays, which alone the game names; a search that walks the windows while
-    # one goes fails with BadWindow, and is then just made again.
-    window=""
-    await 'window=$(xdotool search --onlyvisible --name "^DELVARON\$" 2> /dev/null) && [ -n "$window" ]' 600 \
-        || { cat "$run/out" >&2; fail "$what ${width}x$height: no game window"; }
-    set -- $window
-    [ $# -eq 1 ] || fail "$what ${width}x$height: $# windows named DELVARON"
-    window=$1
-    await 'timeout 5 xdotool windowfocus --sync "$window" 2> /dev/null' 20 \
-        || fail "$what ${width}x$height: the game's window takes no focus"
+    game_window 600 || { cat "$run/out" >&2; fail "$what ${width}x$height: no game window, or not one to focus"; }
 
     # The game's own environment, as the launch script left it: its process is
     # the window's (other tests may run games of their own beside this one).
@@ -194,24 +175,12 @@ play_on() { # arch width height
     # The game is past its start-up when it says how it is played.
     await 'grep -q "^DELVARON: arrows move" "$game/log.txt"' 300 || { cat "$run/out" >&2; fail "$what ${width}x$height: the game never started"; }
     for i in 1 2 3 4 5 6 7 8 9 10; do tap Escape; done
-    colour() { convert "$run/screen.png" -format "%[fx:p{$1,$2}.r+p{$1,$2}.g+p{$1,$2}.b>0?1:0]" info:; }
     middle_x=$((width / 2)) middle_y=$((height / 2))
     spots="$left,$middle_y,1 $((right - 1)),$middle_y,1 $middle_x,$top,1 $middle_x,$((bottom - 1)),1"
     [ $left -gt 0 ] && spots="$spots $((left - 1)),$middle_y,0 $right,$middle_y,0"
     [ $top -gt 0 ] && spots="$spots $middle_x,$((top - 1)),0 $middle_x,$bottom,0"
-    # Whether the screen shows picture (1) or border (0) at every "x,y,p" of
-    # $spots; what it shows instead is in $wrong.
-    shown() {
-        wrong="no picture of the screen could be taken"
-        import -window root "$run/screen.png" 2> /dev/null || return 1
-        for spot in $spots; do
-            set -- $(echo "$spot" | tr , ' ')
-            [ "$(colour "$1" "$2")" = "$3" ] ||
-                { wrong="the pixel at ($1, $2) should be $([ "$3" = 1 ] && echo picture || echo border)"; return 1; }
-        done
-    }
     # Full screen and the scale come with the game's next frames: waited for, up to 10 s.
-    await shown 100 || { cp "$run/screen.png" "${TMPDIR:-/tmp}/port-screen-${width}x$height.png"; fail "$what ${width}x$height: $wrong (${scale}x from ($left, $top))"; }
+    await 'shows root "$spots" "$run/screen.png"' 100 || { cp "$run/screen.png" "${TMPDIR:-/tmp}/port-screen-${width}x$height.png"; fail "$what ${width}x$height: $wrong (${scale}x from ($left, $top))"; }
     [ -z "$PORT_TEST_SCREENS" ] || cp "$run/screen.png" "$PORT_TEST_SCREENS/$what-${width}x$height.png"
 
     tap space # play puzzle 1

@@ -403,13 +403,7 @@ TEST_P(GameEnds, AfterTheExpectedFrameWithoutWriting)
 
 static int xWhileDrawing(PlayScript& s)
 {
-    s.leaveLoadingScreen();
-    s.release();
-    s.startPuzzle();
-    s.release();
-    s.hold("B");
-    s.release();
-    s.hold("RIGHT");
+    startDrawing(s);
     return s.hold("RIGHT X") - 1; // X acts at the frame end it arrives at
 }
 

@@ -91,17 +91,6 @@ int commitOnFirstPuzzle(PlayScript& s, const std::vector<GridPoint>& path)
     return commit;
 }
 
-int startDrawing(PlayScript& s)
-{
-    s.leaveLoadingScreen();
-    s.release();
-    s.startPuzzle();
-    s.release();
-    s.hold("B");
-    s.release();
-    return s.hold("RIGHT");
-}
-
 const Screen screens[] = {
     {"loading", [](PlayScript& s, const GameFolder&) { s.release(40); return 4; }, false},
     {"press_start", [](PlayScript& s, const GameFolder&) { s.release(40); return 14; }, false},

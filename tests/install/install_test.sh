@@ -66,15 +66,7 @@ exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xpid=$!
 exec 3>&-
-# Waits up to $2 tenths of a second for the command $1 to succeed.
-await() {
-    n=0
-    until eval "$1"; do
-        n=$((n + 1))
-        [ $n -lt "$2" ] || return 1
-        sleep 0.1
-    done
-}
+. "$source/tests/support/x_screen.sh"
 await '[ -s "$work/display" ]' 100 || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$work/display")
 
@@ -84,42 +76,16 @@ mkdir -p "$home" "$elsewhere/data"
 (cd "$elsewhere" && env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$home" SDL_AUDIODRIVER=dummy \
     "$root/bin/delvaron" >"$work/out" 2>"$work/err") &
 gpid=$!
-# The game's window once it is on the screen (a search that meets a window
-# going away fails, and is made again), then focused.
-game_window() {
-    window=""
-    await 'window=$(xdotool search --onlyvisible --name "^DELVARON\$" 2>/dev/null) && [ -n "$window" ]' 200 || return 1
-    set -- $window
-    [ $# -eq 1 ] || return 1
-    window=$1
-    await 'timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null' 20
-}
-game_window || fail "no game window"
+game_window 200 || fail "no game window"
 class=$(sed -n 's/^StartupWMClass=//p' "$root/share/applications/$app.desktop")
 [ -n "$class" ] && xdotool search --class "^$class\$" | grep -qx "$window" ||
     fail "the window's class is not the desktop entry's StartupWMClass '$class'"
 size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
 position() { xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9,]*\).*/\1/p'; }
-colour() { convert "$work/shown.png" -format "%[fx:p{$1,$2}.r+p{$1,$2}.g+p{$1,$2}.b>0?1:0]" info:; }
-# Whether the picture of window $1 (or root) shows at each "x,y,p" of $2 a
-# picture (p 1) or border (p 0) pixel; what it shows instead is in $wrong.
-shows() {
-    wrong="no picture of it could be taken"
-    import -window "$1" "$work/shown.png" 2>/dev/null || return 1
-    for spot in $2; do
-        set -- $(echo "$spot" | tr , ' ')
-        [ "$(colour "$1" "$2")" = "$3" ] ||
-            { wrong="the pixel at ($1, $2) should be $([ "$3" = 1 ] && echo picture || echo border)"; return 1; }
-    done
-}
-# 1280x1024 leaves room for 3x: 960x720.
-[ "$(size)" = 960x720 ] || fail "the window opened at $(size), not 960x720"
-# Resized to 1000x700 the picture keeps its shape at a whole factor, 2x, with a
-# black border: 640x480 from (180, 110). The art has no pure black pixel.
 # Each change below is waited for, up to 10 s: the game takes it at its next
 # frame end and draws the frame after.
 xdotool windowsize "$window" 1000 700
-await 'shows "$window" "175,350,0 185,350,1 500,105,0 500,115,1 815,350,1 825,350,0 500,585,1 500,595,0"' 100 ||
+await 'shows "$window" "175,350,0 185,350,1 500,105,0 500,115,1 815,350,1 825,350,0 500,585,1 500,595,0" "$work/shown.png"' 100 ||
     fail "resized to 1000x700: $wrong"
 xdotool windowsize "$window" 960 720
 await '[ "$(size)" = 960x720 ]' 100 || fail "sized back to 960x720, the window is $(size)"
@@ -128,7 +94,7 @@ await '[ "$(size)" = 960x720 ]' 100 || fail "sized back to 960x720, the window i
 windowed_at=$(position)
 xdotool key F11
 await '[ "$(size)" = 1280x1024 ] && [ "$(position)" = 0,0 ]' 100 || fail "full screen is $(size) at $(position), not 1280x1024 at 0,0"
-await 'shows root "640,28,0 640,36,1 640,988,1 640,996,0 2,500,1 1277,500,1"' 100 || fail "full screen: $wrong"
+await 'shows root "640,28,0 640,36,1 640,988,1 640,996,0 2,500,1 1277,500,1" "$work/shown.png"' 100 || fail "full screen: $wrong"
 xdotool key alt+Return
 await '[ "$(size)" = 960x720 ] && [ "$(position)" = "$windowed_at" ]' 100 ||
     fail "leaving full screen gave $(size) at $(position), not 960x720 at $windowed_at"
@@ -168,7 +134,7 @@ grep -q "score $steps, solved" "$work/show" || { cat "$work/show"; fail "puzzle 
 (cd "$elsewhere" && env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$home" SDL_AUDIODRIVER=dummy \
     "$root/bin/delvaron" --scale=16 >"$work/out" 2>"$work/err") &
 gpid=$!
-game_window || fail "no game window at --scale=16"
+game_window 200 || fail "no game window at --scale=16"
 [ "$(size)" = 1280x960 ] || fail "at --scale=16 the window opened at $(size), not 1280x960"
 [ "$(cat "$work/err")" = "delvaron: --scale 16 does not fit the desktop's 1280x1024: using 4" ] ||
     fail "at --scale=16 the game said: $(cat "$work/err")"

@@ -21,3 +21,14 @@ ReplayResult playReplay(const GameFolder& folder, const PlayScript& script, cons
     EXPECT_EQ(result.status, 0) << result.error;
     return result;
 }
+
+int startDrawing(PlayScript& s)
+{
+    s.leaveLoadingScreen();
+    s.release();
+    s.startPuzzle();
+    s.release();
+    s.hold("B");
+    s.release();
+    return s.hold("RIGHT");
+}

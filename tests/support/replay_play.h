@@ -15,3 +15,7 @@ constexpr unsigned testReplaySeed = 7;
 // run does not end well.
 ReplayResult playReplay(const GameFolder& folder, const PlayScript& script, const char* name,
                         const std::function<void(uint32_t)>& onFrame = {});
+
+// From the game's start: the loading screen left, puzzle 1 started, a path
+// begun with B and RIGHT held for one frame, whose number it returns.
+int startDrawing(PlayScript& s);
