@@ -28,12 +28,15 @@ PORT_BUILD ?= build-port
 
 # One line per stage on the terminal; each stage's whole output goes to the log,
 # which is shown when the stage fails.
+# Our own builds keep warnings as errors and build the benchmarks; a packager's
+# plain cmake has neither (docs/desktop.md).
+OURS = -DDELVARON_WERROR=ON -DDELVARON_BENCH=ON
 LOG  = $(BUILD)/build.log
 STEP = sh tools/step.sh $(LOG)
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(OURS)
 
-.PHONY: all deps deps-game game build run check test test-asan test-fuzz test-web web test-arm test-armv4t console test-console console-package console-oabi test-console-oabi test-console-oabi-kernel console-oabi-package package port test-port bench fuzz screenshots reset-progress \
-	install uninstall clean
+.PHONY: all deps deps-game game game-built build run check test test-asan test-fuzz test-web web test-arm test-armv4t console test-console console-package console-oabi test-console-oabi test-console-oabi-kernel console-oabi-package package port test-port bench fuzz screenshots reset-progress \
+	install uninstall deb test-deb clean
 
 all: build
 
@@ -47,8 +50,14 @@ deps-game:
 # Only what the game needs: the program, its art and sounds, the proven puzzle set.
 # A first configure here leaves the tests out, so no test package is needed yet.
 game: deps-game
+	@$(MAKE) --no-print-directory game-built
+
+# The same without looking for packages: for `make install`, which never installs
+# any (a tree not yet configured is configured here, with what is on the system).
+game-built:
 	@mkdir -p $(BUILD) && : > $(LOG)
 	@[ -f $(BUILD)/CMakeCache.txt ] || $(STEP) "configuring" $(CONFIGURE) -DDELVARON_GAME_ONLY=ON
+	@grep -q '^DELVARON_WERROR:BOOL=ON' $(BUILD)/CMakeCache.txt || $(STEP) "configuring" $(CONFIGURE)
 	@$(STEP) "building" cmake --build $(BUILD) -j $(JOBS) --target delvaron_lib artgen puzzletool
 	@$(STEP) "drawing the art" cmake --build $(BUILD) -j $(JOBS) --target game_data
 	@$(STEP) "proving the puzzles" cmake --build $(BUILD) -j $(JOBS) --target game_puzzles
@@ -68,10 +77,11 @@ check: build
 
 # Everything: the host build, then every suite as a stage of its own, LANES
 # stages at once, each building and testing with STAGE_JOBS jobs: the host
-# tests, the browser, fuzz, ARM, port, console and sanitizer runs. One line per
-# stage as it ends; the logs and times are in $(BUILD)/stages. The console's
-# three suites run one after another (the libraries they build once share a
-# cache), and only where its toolchain is built.
+# tests, the browser, fuzz, ARM, port, console, sanitizer and Debian package
+# runs. One line per stage as it ends; the logs and times are in
+# $(BUILD)/stages. The console's three suites run one after another (the
+# libraries they build once share a cache), and only where its toolchain is
+# built; the package's only as root (it enters its Debian root with chroot).
 NPROC      := $(shell nproc 2>/dev/null || echo 2)
 LANES      ?= $(shell l=$$(($(NPROC) / 3)); [ $$l -ge 2 ] || l=2; [ $$l -le 4 ] || l=4; echo $$l)
 STAGE_JOBS ?= $(shell echo $$((($(NPROC) + $(LANES) - 1) / $(LANES) + 1)))
@@ -82,7 +92,7 @@ STAGE_MAKE = $(MAKE) --no-print-directory HOST_BUILT=yes JOBS=$(STAGE_JOBS)
 # Longest first, so that the short ones fill the gaps at the end; the console's
 # three first of all, since they run one after another.
 TEST_STAGES = stage-console stage-console-threadless stage-console-oabi stage-arm-arm64 stage-arm-armhf \
-	stage-asan stage-port stage-web stage-fuzz stage-host stage-armv4t
+	stage-deb stage-asan stage-port stage-web stage-fuzz stage-host stage-armv4t
 
 test: build
 	@rm -rf $(STAGES) && mkdir -p $(STAGES) && date +%s > $(STAGES)/started
@@ -118,6 +128,9 @@ stage-port:
 	@$(STAGE) port $(STAGE_MAKE) test-port
 stage-asan:
 	@$(STAGE) sanitizers $(STAGE_MAKE) test-asan
+stage-deb:
+	@if [ "$$(id -u)" -eq 0 ]; then $(STAGE) deb $(STAGE_MAKE) test-deb; \
+	else echo "deb                    skipped: it enters its Debian root with chroot, as root (sudo make test-deb)"; fi
 stage-console:
 	@if $(CONSOLE_CHECK); then $(STAGE) console $(STAGE_MAKE) test-console; \
 	else echo "console                skipped: its toolchain is not built in $(CONSOLE_CACHE) (make console builds it once, 10 to 25 minutes)"; fi
@@ -127,7 +140,7 @@ stage-console-oabi: | stage-console-threadless
 	@! $(CONSOLE_CHECK) || $(STAGE) console-oabi $(STAGE_MAKE) test-console-oabi
 
 test-asan: $(NEEDS_DEPS)
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDELVARON_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDELVARON_SANITIZE=ON $(OURS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE nosan
 
@@ -136,7 +149,7 @@ test-asan: $(NEEDS_DEPS)
 export NODE_PATH := /usr/share/nodejs
 
 web: $(NEEDS_BUILD)
-	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DDELVARON_HOST_BUILD=$(abspath $(BUILD)) >/dev/null
+	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DDELVARON_HOST_BUILD=$(abspath $(BUILD)) $(OURS) >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The browser tests: the replay scripts give the desktop's screenshots, and the
@@ -192,7 +205,7 @@ test-port: $(NEEDS_BUILD)
 	@sh platform/port/port_test.sh $(BUILD) $(PORT_BUILD) $(JOBS)
 
 bench: deps web
-	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(OURS) >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@sh bench/run.sh $(BENCH_BUILD) $(abspath $(WEB_BUILD))
 
@@ -210,11 +223,24 @@ reset-progress: game
 
 # PREFIX (default /usr/local) and DESTDIR as usual. The player's progress lives in
 # $XDG_DATA_HOME/delvaron, which neither of these ever touches.
-install: game
+# It never installs system packages: on a configured tree it only builds what is
+# missing and installs.
+install: game-built
 	@$(STEP) "installing into $(DESTDIR)$(PREFIX)" env DESTDIR="$(DESTDIR)" sh platform/desktop/install.sh $(BUILD) $(PREFIX)
 
-uninstall: game
+# The Debian package, built in a clean Debian root as a build daemon builds it,
+# lintian clean: $(DEB_OUT)/delvaron_*.deb (docs/desktop.md). Needs root.
+DEB_OUT ?= build-deb
+deb:
+	@JOBS=$(JOBS) sh platform/desktop/deb.sh . $(DEB_OUT)
+
+# Built twice, at two paths, the same bytes; installed in the root with dpkg and
+# started there on a headless X server.
+test-deb:
+	@JOBS=$(JOBS) sh platform/desktop/deb_test.sh . $(DEB_OUT)
+
+uninstall: game-built
 	@sh platform/desktop/uninstall.sh $(BUILD) "$(DESTDIR)$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz $(ARM_BUILD) $(PORT_BUILD) $(CONSOLE_BUILD) build-console build-console-threadless $(CONSOLE_OABI_BUILD)
+	rm -rf $(BUILD) $(DEB_OUT) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD) build-fuzz $(ARM_BUILD) $(PORT_BUILD) $(CONSOLE_BUILD) build-console build-console-threadless $(CONSOLE_OABI_BUILD)

@@ -9,7 +9,7 @@ set -e
 GAME="g++ cmake make pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev
 libsdl-mixer1.2-dev libsdl-ttf2.0-dev libpng-dev"
 REST="clang libgtest-dev libgmock-dev
-libbenchmark-dev valgrind libclang-rt-dev appstream desktop-file-utils xvfb xdotool imagemagick man-db
+libbenchmark-dev valgrind libclang-rt-dev appstream desktop-file-utils xvfb xdotool x11-utils imagemagick man-db
 emscripten chromium
 qemu-user mmdebstrap crossbuild-essential-armhf crossbuild-essential-arm64
 crossbuild-essential-armel
@@ -23,6 +23,12 @@ all) PKGS="$GAME $REST" ;;
 console) PKGS=$CONSOLE ;;
 *) echo "usage: sh tools/deps.sh [game|console]" >&2; exit 2 ;;
 esac
+# Not a Debian system: the packages are the user's to install; the build says
+# what it cannot find.
+if ! command -v dpkg-query >/dev/null; then
+  echo "no dpkg-query: not installing packages; the build needs (as Debian names them):" $PKGS
+  exit 0
+fi
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -26,7 +26,7 @@ for arch in "$@"; do
     sysroot=$ARM_BUILD/$arch/sysroot
     build=$ARM_BUILD/$arch/build
     sh "$ROOT/platform/arm/sysroot.sh" "$arch" "$sysroot"
-    cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDELVARON_WERROR=ON \
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/platform/arm/ArmToolchain.cmake" \
         -DDELVARON_ARM_ARCH="$arch" -DDELVARON_SYSROOT="$sysroot" \
         -DDELVARON_HOST_BUILD="$HOST" > /dev/null

@@ -15,7 +15,7 @@ JOBS=$3
 sysroot=$ARM_BUILD/armel/sysroot
 build=$ARM_BUILD/armv4t
 sh "$ROOT/platform/arm/sysroot.sh" armel "$sysroot"
-cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDELVARON_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/platform/arm/ArmToolchain.cmake" \
     -DDELVARON_ARM_ARCH=armel -DDELVARON_SYSROOT="$sysroot" -DDELVARON_HOST_BUILD="$HOST" \
     -DCMAKE_C_FLAGS="-march=armv4t -marm" -DCMAKE_CXX_FLAGS="-march=armv4t -marm" > /dev/null

@@ -68,8 +68,9 @@ build=$CONSOLE/build
 if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "DELVARON_CONSOLE_LIBS:PATH=$libs" "$build/CMakeCache.txt"; then
     rm -f "$build/CMakeCache.txt"
 fi
-[ -f "$build/CMakeCache.txt" ] || step "console: configuring" cmake -S "$ROOT" -B "$build" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$ROOT/platform/console/ConsoleToolchain.cmake" \
+# Configured once (and again for a tree from before warnings became an option).
+grep -q '^DELVARON_WERROR:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null || step "console: configuring" cmake -S "$ROOT" -B "$build" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDELVARON_WERROR=ON -DCMAKE_TOOLCHAIN_FILE="$ROOT/platform/console/ConsoleToolchain.cmake" \
     -DDELVARON_CONSOLE_TOOLCHAIN="$tc" -DDELVARON_CONSOLE_LIBS="$libs" -DDELVARON_HOST_BUILD="$HOST"
 step "console: building the game, the replay runner, the tools and the tests for ARMv4T" \
     cmake --build "$build" -j "$JOBS"

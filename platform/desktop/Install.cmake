@@ -6,7 +6,7 @@
 # /usr/games with /usr/share/games/delvaron:
 #   -DCMAKE_INSTALL_BINDIR=games -DDELVARON_INSTALL_DATADIR=share/games/delvaron
 include(GNUInstallDirs)
-set(DELVARON_APP_ID org.delvaron.Delvaron)
+set(DELVARON_APP_ID org.delvaron.delvaron)
 set(DELVARON_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/delvaron CACHE STRING
   "Where the game's images and sounds are installed, under the prefix or absolute")
 set(DELVARON_SHARE ${DELVARON_INSTALL_DATADIR})
@@ -20,9 +20,20 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/launcher.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS DELVARON_SHARE_FROM_BIN="${shareFromBin}")
 
 install(TARGETS delvaron RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The manual page names the folders of this layout; the desktop entry starts the
+# game by its full path where that is not on every PATH (/usr/games is not).
+set(DELVARON_SHARE_FULL ${shareFull})
+set(DELVARON_BIN_FULL ${CMAKE_INSTALL_FULL_BINDIR})
+set(DELVARON_EXEC delvaron)
+if(NOT CMAKE_INSTALL_BINDIR STREQUAL "bin")
+  set(DELVARON_EXEC ${CMAKE_INSTALL_FULL_BINDIR}/delvaron)
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/platform/desktop/delvaron.6 ${CMAKE_BINARY_DIR}/desktop/delvaron.6 @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/platform/desktop/${DELVARON_APP_ID}.desktop
+  ${CMAKE_BINARY_DIR}/desktop/${DELVARON_APP_ID}.desktop @ONLY)
 # The data folder holds exactly what artgen made from the catalogue.
 install(DIRECTORY ${GAME_DATA_DIR}/ DESTINATION ${DELVARON_SHARE})
-install(FILES ${CMAKE_SOURCE_DIR}/platform/desktop/${DELVARON_APP_ID}.desktop
+install(FILES ${CMAKE_BINARY_DIR}/desktop/${DELVARON_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # AppStream screenshots are addresses on the web: the replay runner's pictures in
 # docs/ are listed once the packager says where they are published.
@@ -47,7 +58,7 @@ if(DELVARON_SCREENSHOT_URL)
   file(WRITE ${metainfo} "${metainfoText}")
 endif()
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${CMAKE_SOURCE_DIR}/platform/desktop/delvaron.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/desktop/delvaron.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 foreach(size ${ICON_SIZES})
   install(FILES ${ICON_DIR}/delvaron-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

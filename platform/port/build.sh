@@ -17,7 +17,7 @@ for arch in arm64 armhf; do
     build=$OUT/$arch/build
     # No debugging information and no build paths in the code: the same commit
     # gives the same executable wherever it is built.
-    cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+    cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDELVARON_WERROR=ON \
         -DCMAKE_TOOLCHAIN_FILE="$ROOT/platform/port/ArmPort.cmake" \
         -DDELVARON_ARM_ARCH="$arch" -DDELVARON_SYSROOT="$OUT/$arch/root" \
         -DDELVARON_PORT_TOOLCHAIN="$OUT/toolchain" -DDELVARON_PORT_NAME="$port_name" \

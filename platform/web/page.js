@@ -461,15 +461,19 @@
   // What the game's runtime says beside its download.
   Module.setStatus = function (text) {
     if (downloading) return;
-    if (takeover.hidden) say(text && !/^Running/.test(text) ? text : '');
+    if (takeover.hidden) say(text && !/^Running/.test(text) ? text : own || '');
   };
   Module.monitorRunDependencies = function () {};
+  // A board or a set of one's own (index.html?store=play or set) says so.
+  var own = { play: 'Your own board, from the designer: it is puzzle 1, its record the proven par.',
+              set: 'Your own set, from the designer: its progress is kept apart from the built-in set\u2019s.' }[Module.progressStoreName];
+  if (own) document.getElementById('todesigner').textContent = 'Back to the designer';
   Module.onRuntimeInitialized = function () {
     downloading = false;
     afterRestart();
     setTimeout(registerWorker, 1000);
     loading.hidden = true;
-    say('');
+    say(own || '');
     fit();
     canvas.focus();
   };

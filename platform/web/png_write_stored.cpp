@@ -3,6 +3,8 @@
 // blocks. The pixels are what matter to the tests, not the file's size.
 #include "png_write.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -47,12 +49,11 @@ void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
     put32(out, crc(body.data(), body.size()) ^ 0xffffffffu);
 }
 
-} // namespace
-
-bool writePngRgb(const char* path, int w, int h, const uint8_t* rgb)
+// The whole file; empty when there is no picture.
+std::vector<uint8_t> pngBytes(int w, int h, const uint8_t* rgb)
 {
     if (w <= 0 || h <= 0 || rgb == nullptr)
-        return false;
+        return {};
     makeCrcTable();
     // Every row with filter type 0 (none) in front.
     std::vector<uint8_t> raw;
@@ -87,23 +88,15 @@ bool writePngRgb(const char* path, int w, int h, const uint8_t* rgb)
     chunk(png, "IHDR", header);
     chunk(png, "IDAT", z);
     chunk(png, "IEND", {});
-
-    FILE* f = std::fopen(path, "wb");
-    if (f == nullptr)
-        return false;
-    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok)
-        std::remove(path);
-    return ok;
+    return png;
 }
 
-bool saveSurfacePng(SDL_Surface* s, const char* path)
+// The browser's surfaces are all 32-bit. Drawn in memory, the screen's buffer
+// is the picture; else it is read back from the canvas. Empty when it cannot be had.
+std::vector<uint8_t> surfaceRgb(SDL_Surface* s)
 {
-    // The browser's surfaces are all 32-bit. Drawn in memory, the screen's buffer
-    // is the picture; else it is read back from the canvas.
     if (s == nullptr || s->format->BytesPerPixel != 4)
-        return false;
+        return {};
     std::vector<uint8_t> rgb(static_cast<size_t>(s->w) * s->h * 3);
     const bool readBack = !blitInMemory || !s->pixels;
     if (readBack)
@@ -117,5 +110,44 @@ bool saveSurfacePng(SDL_Surface* s, const char* path)
     }
     if (readBack)
         SDL_UnlockSurface(s);
-    return writePngRgb(path, s->w, s->h, rgb.data());
+    return rgb;
+}
+
+} // namespace
+
+bool writePngRgb(const char* path, int w, int h, const uint8_t* rgb)
+{
+    const std::vector<uint8_t> png = pngBytes(w, h, rgb);
+    if (png.empty())
+        return false;
+    FILE* f = std::fopen(path, "wb");
+    if (f == nullptr)
+        return false;
+    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok)
+        std::remove(path);
+    return ok;
+}
+
+bool saveSurfacePng(SDL_Surface* s, const char* path)
+{
+    const std::vector<uint8_t> rgb = surfaceRgb(s);
+    return !rgb.empty() && writePngRgb(path, s->w, s->h, rgb.data());
+}
+
+bool saveSurfacePngTo(SDL_Surface* s, int fd)
+{
+    const std::vector<uint8_t> rgb = surfaceRgb(s);
+    const std::vector<uint8_t> png = rgb.empty() ? std::vector<uint8_t>() : pngBytes(s->w, s->h, rgb.data());
+    bool ok = !png.empty();
+    for (size_t at = 0; ok && at < png.size();) {
+        const ssize_t n = write(fd, png.data() + at, png.size() - at);
+        ok = n > 0;
+        at += ok ? static_cast<size_t>(n) : 0;
+    }
+    if (!ok && ftruncate(fd, 0) != 0) {
+        // Left as far as it got: the name may lead elsewhere by now, so it is not removed.
+    }
+    return close(fd) == 0 && ok;
 }

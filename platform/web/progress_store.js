@@ -12,12 +12,18 @@
 //
 // The records are kept as the earlier IDBFS build kept them (database
 // "/progress", store "FILE_DATA"), so a player's progress carries over.
+//
+// A page opened as index.html?store=play or ?store=set plays a puzzle file
+// the designer wrote (a board of one's own, a set of one's own) from a
+// database of its own, "/progress-play" or "/progress-set", in the same form
+// and under a lock of its own: the built-in set's progress is never touched.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
-  var DB = '/progress', STORE = 'FILE_DATA', KEY = '/progress/puzzles.dat', FILE = '/progress/puzzles.dat';
+  var own = Module['progressStoreName'] || '';
+  var DB = own ? '/progress-' + own : '/progress', STORE = 'FILE_DATA', KEY = '/progress/puzzles.dat', FILE = '/progress/puzzles.dat';
   var BEFORE = '/progress/puzzles.dat before the load'; // what a load from a file replaced
-  var TAKE = 'delvaron takes the progress'; // in the tab's session: "Play here" was asked for
-  var LOCK = 'delvaron progress';
+  var TAKE = own ? 'delvaron takes the progress ' + own : 'delvaron takes the progress'; // in the tab's session: "Play here" was asked for
+  var LOCK = own ? 'delvaron progress ' + own : 'delvaron progress';
   var LIMIT_MS = 5000;
   var page = Module['progressPage'] || {};
   function tell(what, detail) { if (page[what]) page[what](detail); }

@@ -12,3 +12,9 @@ bool bareXDisplay()
 {
     return false;
 }
+
+// Nor an X connection to lose.
+bool catchLostXDisplay(int (*)(void*))
+{
+    return false;
+}

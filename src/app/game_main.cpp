@@ -1,6 +1,6 @@
 #include "app/game_main.h"
 
-#include <cstring>
+#include <string>
 
 #include "collection/collection.h"
 #include "collection/game_flow.h"
@@ -15,7 +15,7 @@
 
 // Both live until the process is replaced; the collection is too big for the stack.
 static PuzzleCollection collection;
-static char fileName[20];
+static std::string fileName;
 
 void reportProgressNotKept(const char* why)
 {
@@ -27,16 +27,16 @@ bool gameOnMenu()
     return collection.state == Menu;
 }
 
-int gameMain()
+int gameMain(const char* progressFile)
 {
     endGameOnLowMemory();
     // A second game on the same progress stops here, before it opens a window.
-    std::strncpy(fileName, "puzzles.dat", 12);
-    lockProgressFolder(puzzleFileFolder(fileName).c_str());
+    fileName = progressFile ? progressFile : "puzzles.dat";
+    lockProgressFolder(puzzleFileFolder(fileName.c_str()).c_str());
     initSystem();
     loadAssets();
 
-    initCollection(collection, fileName);
+    initCollection(collection, &fileName[0]);
     // A solve is written in the step after its verdict: a quit waits for it.
     shellSeam.keepBeforeQuitting = [] {
         if (collection.state == Solved)
@@ -44,6 +44,7 @@ int gameMain()
         keepSolveBeforeLeaving(collection);
         return true;
     };
+    shellSeam.keepNow = [] { keepSolveBeforeLeaving(collection); };
     blitCentered(backdropImages[0], canvas, 160, 120);
 
     // X still held from the loading screen leaves before the first frame.

@@ -5,7 +5,9 @@
 // src/shell (start-up, pacing, buttons, the window, the clock, quitting).
 
 // Locks the player's progress, starts the system, plays, and hands over.
-int gameMain();
+// `progressFile`: the puzzle file played and saved (a set of one's own);
+// null: "puzzles.dat" in the working directory.
+int gameMain(const char* progressFile = nullptr);
 
 // A copy of the saved progress that the platform keeps elsewhere (the browser's
 // storage) failed after the save itself had succeeded: told as a failed save,

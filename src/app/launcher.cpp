@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "play/puzzle_record.h"
 #include "gfx/assets.h"
 #include "shell/desktop_window.h"
 #include "app/game_main.h"
@@ -23,22 +24,49 @@
 #endif
 
 static const char usage[] =
-    "usage: delvaron [--scale N] [--fullscreen | --window] [--version] [--help]\n"
+    "usage: delvaron [--scale N] [--fullscreen | --window] [--set FILE] [--version] [--help]\n"
     "  --scale N     show the 320x240 screen N times as large, 1 to 16, as far as\n"
     "                the desktop has room (also --scale=N; default: the largest\n"
     "                whole scale that leaves room on the desktop)\n"
     "  --fullscreen  start full screen\n"
     "  --window      start in a window (the default)\n"
+    "  --set FILE    play the puzzles.dat FILE, a set of one's own (made by\n"
+    "                puzzletool set or the designer), its progress kept in FILE\n"
     "  --version     show the version and leave\n"
     "  --help        show this and leave\n"
     "\n"
     "keys: arrows move; Space plays, draws a path and confirms (B); Y takes the\n"
-    "path back; Escape or Return pauses, and leaves the loading screen (START);\n"
-    "F11 or Alt+Return switches full screen.\n"
-    "Leaving the game: X or Q at any time, Y on the loading screen or in the\n"
-    "puzzle menu, or closing the window. Progress is saved after every solve.\n"
+    "path back; Escape or Return pauses (START); F11 or Alt+Return switches full\n"
+    "screen. Once loaded, the loading screen ends with Space, Y, Escape or Return.\n"
+    "Leaving the game: X or Q on every screen after the loading screen (while\n"
+    "tiles turn or rows sweep, if held until they end), Y in the puzzle menu, or\n"
+    "closing the window. Progress is saved after every solve.\n"
     "Run from its own folder, beside a data/ folder, the game keeps puzzles.dat\n"
     "there; installed, in $XDG_DATA_HOME/delvaron (~/.local/share/delvaron).\n";
+
+std::string launchSetFile;
+
+// Relative to the folder the game is started from, which it leaves before playing.
+static std::string absolutePath(const std::string& path)
+{
+    if (path[0] == '/')
+        return path;
+    char here[PATH_MAX];
+    return getcwd(here, sizeof here) ? std::string(here) + "/" + path : path;
+}
+
+std::string setFileProblem(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return path + ": " + std::strerror(errno);
+    if (!S_ISREG(info.st_mode) || info.st_size != static_cast<off_t>(puzzleFileSize))
+        return path + ": not a puzzles.dat of " + std::to_string(puzzleFileSize) +
+               " bytes (make one with puzzletool set or the designer)";
+    if (access(path.c_str(), R_OK | W_OK) != 0)
+        return path + ": " + std::strerror(errno);
+    return "";
+}
 
 static const char scaleRange[] = "a whole number from 1 to 16";
 
@@ -78,6 +106,13 @@ int readLaunchOptions(int argc, char** argv, std::string& message)
             }
             if (!readScale(argv[++i], message))
                 return 2;
+        } else if (arg == "--set" || arg.compare(0, 6, "--set=") == 0) {
+            const std::string file = arg == "--set" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(6);
+            if (file.empty()) {
+                message = "--set needs a puzzles.dat after it: --set FILE or --set=FILE";
+                return 2;
+            }
+            launchSetFile = absolutePath(file);
         } else if (arg.compare(0, 8, "--scale=") == 0) {
             if (!readScale(argv[i] + 8, message))
                 return 2;
@@ -183,6 +218,19 @@ bool findGameFolders(const std::string& executable)
     return true;
 }
 
+// --version and --help must reach their reader: a full disk is an error to say.
+static int checkedOutput(int status)
+{
+    // Where a line-buffered stream met the error at an earlier line, the
+    // flush has nothing left to write, and the reason is the errno that write left.
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (flushed && !std::ferror(stdout))
+        return status;
+    std::fprintf(stderr, "delvaron: cannot write to standard output: %s\n", std::strerror(error ? error : EIO));
+    return status == 0 ? 1 : status;
+}
+
 int launcherMain(int argc, char** argv)
 {
     std::string message;
@@ -190,9 +238,16 @@ int launcherMain(int argc, char** argv)
     if (status >= 0) {
         if (!message.empty())
             std::fprintf(stderr, "delvaron: %s\n", message.c_str());
-        return status;
+        return checkedOutput(status);
+    }
+    if (!launchSetFile.empty()) {
+        const std::string problem = setFileProblem(launchSetFile);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "delvaron: --set %s\n", problem.c_str());
+            return 1;
+        }
     }
     if (!findGameFolders("/proc/self/exe"))
         return 1;
-    return gameMain();
+    return gameMain(launchSetFile.empty() ? nullptr : launchSetFile.c_str());
 }

@@ -6,7 +6,16 @@
 // The whole command: options, folders, then gameMain. main() only calls this.
 int launcherMain(int argc, char** argv);
 
-// The options, into windowOptions. Returns -1 to go on, or the exit status
+// The puzzles.dat of a set of one's own that --set names, as an absolute path,
+// played and saved instead of the progress folder's; "" without --set.
+extern std::string launchSetFile;
+
+// Why the file --set names cannot be played and saved into, in one line; ""
+// when it can. It must be a whole puzzle file (made by `puzzletool set` or the
+// designer): anything else would be overwritten by the first save.
+std::string setFileProblem(const std::string& path);
+
+// The options, into windowOptions and launchSetFile. Returns -1 to go on, or the exit status
 // (0 after --help, 2 for a mistake, said in `message`).
 int readLaunchOptions(int argc, char** argv, std::string& message);
 

@@ -17,6 +17,11 @@
 
 static int openFile(const char* path, int flags, mode_t mode) { return open(path, flags, mode); }
 
+// A signal that interrupts a call says nothing about the card, so the call is
+// made again; but a call that is interrupted every time would hold the game
+// inside its save for ever, deaf to a quit. After this many tries it fails.
+static const int interruptedTries = 64;
+
 PuzzleFileSeam puzzleFileSeam = {openFile, read, write, fsync, close, std::rename};
 
 int readPuzzleFile(const char* path, PuzzleRecord* records, std::string* why)
@@ -42,9 +47,10 @@ int readPuzzleFile(const char* path, PuzzleRecord* records, std::string* why)
     // the card is not what was read, and the caller must not replace it.
     unsigned char* bytes = reinterpret_cast<unsigned char*>(records);
     size_t got = 0;
+    int interrupted = 0;
     while (got < puzzleFileSize) {
         const ssize_t n = puzzleFileSeam.read(fd, bytes + got, puzzleFileSize - got);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR && ++interrupted < interruptedTries)
             continue;
         if (n < 0) {
             if (why)
@@ -63,9 +69,10 @@ int readPuzzleFile(const char* path, PuzzleRecord* records, std::string* why)
 // Writes all of `size` bytes, going on after short or interrupted writes.
 static bool writeAll(int fd, const unsigned char* bytes, size_t size)
 {
+    int interrupted = 0;
     while (size > 0) {
         const ssize_t n = puzzleFileSeam.write(fd, bytes, size);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR && ++interrupted < interruptedTries)
             continue;
         if (n == 0)
             errno = ENOSPC; // a device that takes nothing more is full, whatever it says
@@ -77,23 +84,23 @@ static bool writeAll(int fd, const unsigned char* bytes, size_t size)
     return true;
 }
 
-// A signal that arrives during a flush or a rename says nothing about the
-// card: the call is made again.
 static int flushFile(int fd)
 {
     int r;
+    int tries = 0;
     do
         r = puzzleFileSeam.fsync(fd);
-    while (r != 0 && errno == EINTR);
+    while (r != 0 && errno == EINTR && ++tries < interruptedTries);
     return r;
 }
 
 static int renameFile(const char* from, const char* to)
 {
     int r;
+    int tries = 0;
     do
         r = puzzleFileSeam.rename(from, to);
-    while (r != 0 && errno == EINTR);
+    while (r != 0 && errno == EINTR && ++tries < interruptedTries);
     return r;
 }
 

@@ -20,6 +20,9 @@ struct ShellSeam {
     // known, which the animations would otherwise have ended first) and
     // answers true. Null: nothing to keep, the game ends at once.
     bool (*keepBeforeQuitting)() = nullptr;
+    // Called when the game must end inside a frame (its display went away):
+    // keeps at once what a quit would keep, a due save included. Null: nothing.
+    void (*keepNow)() = nullptr;
     // Shows the finished frame; null: showScreen(screen). The browser's page
     // hands the canvas only the pixels that changed.
     void (*show)() = nullptr;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "shell/desktop_window.h"
+
 // A surface's buffer, made (black, as a new screen is) the first time it is drawn into.
 Uint32* surfacePixels(SDL_Surface* surface)
 {
@@ -22,7 +24,7 @@ void showScreen(SDL_Surface* screen)
         surfacePixels(screen);
         SDL_LockSurface(screen);
         SDL_UnlockSurface(screen);
-    } else {
+    } else if (!presentScaled(screen)) {
         SDL_Flip(screen);
     }
 }

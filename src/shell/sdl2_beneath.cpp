@@ -64,3 +64,17 @@ bool bareXDisplay()
     dlclose(x11);
     return bare;
 }
+
+bool catchLostXDisplay(int (*handler)(void* display))
+{
+    // Xlib is what SDL loaded, if anything: looked up, not loaded here.
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    using Handler = int (*)(void*);
+    Handler (*setHandler)(Handler) = nullptr;
+    find(x11, "XSetIOErrorHandler", setHandler);
+    if (setHandler)
+        setHandler(handler);
+    if (x11)
+        dlclose(x11); // SDL's own handle keeps the library loaded
+    return setHandler != nullptr;
+}

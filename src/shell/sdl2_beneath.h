@@ -31,3 +31,8 @@ bool findSdl2Beneath(Sdl2& calls);
 // True when an X display is shown with no window manager on it (a bare X
 // session, a kiosk), where nobody carries out a window's wish to be full screen.
 bool bareXDisplay();
+
+// Hands Xlib's fatal I/O error (the X connection lost) to `handler`, where SDL
+// talks to an X display through Xlib; the handler must not return. False where
+// there is no Xlib beneath.
+bool catchLostXDisplay(int (*handler)(void* display));

@@ -3,6 +3,7 @@
 
 #include "shell/buttons.h"
 #include "shell/desktop_window.h"
+#include "shell/display_lost.h"
 #include "shell/frame_seam.h"
 #include "shell/game_random.h"
 #include "shell/progress_lock.h"
@@ -129,7 +130,8 @@ void initSystem()
         }
     }
     chooseWindowScale();
-    screen = SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    setWindowIcon();
+    screen = openGameScreen();
     if (!screen)
         failStart("cannot open the 320x240 screen");
     // Without a display SDL quietly falls back to an invisible surface; a game
@@ -139,6 +141,7 @@ void initSystem()
         SDL_SetError("no display (set DISPLAY, or run on the console)");
         failStart("cannot open the 320x240 screen");
     }
+    watchForLostDisplay();
     SDL_WM_SetCaption("DELVARON", "DELVARON");
     settleWindow();
     openJoysticks();

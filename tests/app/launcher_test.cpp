@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "child_report.h"
+#include "play/puzzle_record.h"
 #include "gfx/assets.h"
 #include "shell/desktop_window.h"
 #include "app/launcher.h"
@@ -71,6 +73,8 @@ TEST(LaunchOptions, SetTheWindowOrRefuseWithAReason)
         {{"--fulscreen"}, 2, 0, false, "unknown option --fulscreen (see delvaron --help)"},
         {{"puzzles.dat"}, 2, 0, false, "'puzzles.dat' is not an option: the game takes options only"},
         {{"--window", "extra"}, 2, 0, false, "'extra' is not an option"},
+        {{"--set"}, 2, 0, false, "--set needs a puzzles.dat after it"},
+        {{"--set="}, 2, 0, false, "--set needs a puzzles.dat after it"},
     };
     for (const Options& c : cases) {
         std::string message;
@@ -94,10 +98,39 @@ TEST(LaunchOptions, HelpNamesEveryOptionAndTheKeys)
     std::string message;
     EXPECT_EQ(readOptions({"--help"}, message), 0);
     const std::string help = printed;
-    for (const char* word : {"--scale N", "--scale=N", "--fullscreen", "--window", "--version", "--help", "Escape",
-                             "F11", "Leaving the game: X or Q at any time, Y on the loading screen or in the\npuzzle menu"})
+    for (const char* word : {"--scale N", "--scale=N", "--fullscreen", "--window", "--set FILE", "--version", "--help", "Escape",
+                             "F11", "Leaving the game: X or Q on every screen after the loading screen"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     EXPECT_EQ(help.find("Backspace"), std::string::npos) << "Backspace is no key of the game's";
+}
+
+TEST(LaunchOptions, SetNamesTheFilePlayedAsAnAbsolutePathAndOnlyAWholePuzzleFileIsTaken)
+{
+    std::string message;
+    EXPECT_EQ(readOptions({"--set", "mine.dat"}, message), -1);
+    char here[PATH_MAX];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    EXPECT_EQ(launchSetFile, std::string(here) + "/mine.dat");
+    EXPECT_EQ(readOptions({"--set=/sets/a.dat", "--window"}, message), -1);
+    EXPECT_EQ(launchSetFile, "/sets/a.dat");
+    launchSetFile.clear();
+
+    const std::string folder = testing::TempDir() + "/delvaron-set-file";
+    mkdir(folder.c_str(), 0700);
+    const std::string whole = folder + "/whole.dat";
+    const std::string notes = folder + "/notes.txt";
+    {
+        std::ofstream(whole, std::ios::binary) << std::string(puzzleFileSize, '\0');
+        std::ofstream(notes) << "my notes\n";
+    }
+    EXPECT_EQ(setFileProblem(whole), "");
+    EXPECT_NE(setFileProblem(notes).find("not a puzzles.dat of 216800 bytes"), std::string::npos);
+    EXPECT_NE(setFileProblem(folder).find("not a puzzles.dat"), std::string::npos);
+    EXPECT_NE(setFileProblem(folder + "/missing.dat").find("No such file"), std::string::npos);
+    std::ifstream kept(notes);
+    std::string line;
+    std::getline(kept, line);
+    EXPECT_EQ(line, "my notes");
 }
 
 TEST(LaunchOptions, VersionSaysTheGamesNameAndVersion)
@@ -193,13 +226,15 @@ struct UnusableFolder {
 };
 
 const UnusableFolder unusableFolders[] = {
-    {"a link loop", [](const std::string&, const std::string& p) { symlink(p.c_str(), p.c_str()); }, false,
-     std::strerror(ELOOP)},
+    {"a link loop", [](const std::string&, const std::string& p) { EXPECT_EQ(symlink(p.c_str(), p.c_str()), 0); },
+     false, std::strerror(ELOOP)},
     {"a link to a folder that may not be entered",
      [](const std::string& root, const std::string& p) {
          mkdir((root + "/locked").c_str(), 0700);
          mkdir((root + "/locked/inside").c_str(), 0700);
-         symlink((root + "/locked/inside").c_str(), p.c_str());
+         EXPECT_EQ(symlink((root + "/locked/inside").c_str(), p.c_str()), 0);
+         // Mode 000: not even its owner may enter it (root may, and is made another user).
+         chmod((root + "/locked").c_str(), 0);
      },
      true, std::strerror(EACCES)},
     {"a file", [](const std::string&, const std::string& p) { close(open(p.c_str(), O_CREAT | O_WRONLY, 0644)); },
@@ -215,8 +250,11 @@ TEST(ProgressFolder, ThatCannotBeMadeIsNamedWithTheRealReason)
         std::string root = "/tmp/delvaron-launch-XXXXXX";
         ASSERT_NE(mkdtemp(&root[0]), nullptr);
         chmod(root.c_str(), 0755);
-        for (const char* d : {"/bin", "/share", "/share/delvaron", "/xdg", "/here"})
+        // The share folder where this build's layout puts it (the distribution's
+        // /usr/games and /usr/share/games/delvaron as much as bin/ and share/delvaron/).
+        for (const char* d : {"/bin", "/xdg", "/here"})
             mkdir((root + d).c_str(), 0755);
+        std::filesystem::create_directories(root + "/bin/" + shareFolderFromBin());
         close(open((root + "/bin/delvaron").c_str(), O_CREAT | O_WRONLY, 0755));
         const std::string progress = root + "/xdg/delvaron";
         c.prepare(root, progress);
@@ -232,6 +270,7 @@ TEST(ProgressFolder, ThatCannotBeMadeIsNamedWithTheRealReason)
         });
         EXPECT_EQ(child.status, 1) << child.written;
         EXPECT_EQ(child.written, "delvaron: cannot make the progress folder " + progress + ": " + c.reason + "\n");
+        chmod((root + "/locked").c_str(), 0700);
         std::filesystem::remove_all(root);
     }
 }

@@ -51,6 +51,19 @@ std::string fingerprint(const Bytes& bytes)
     return out.str();
 }
 
+// A file's bytes whatever its mode: an ordinary user cannot read a file of mode
+// 000, which is given read permission for the moment it is read.
+Bytes readWhateverTheMode(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || (info.st_mode & S_IRUSR))
+        return readBytes(path);
+    chmod(path.c_str(), info.st_mode | S_IRUSR);
+    Bytes bytes = readBytes(path);
+    chmod(path.c_str(), info.st_mode & 07777);
+    return bytes;
+}
+
 // Every entry of a folder, without following anything: a file's size and a
 // fingerprint of its bytes, a link's text, a FIFO, a folder's own entries.
 std::map<std::string, std::string> contents(const std::string& dir)
@@ -62,7 +75,7 @@ std::map<std::string, std::string> contents(const std::string& dir)
         if (fs::is_symlink(st)) {
             what = "link to " + fs::read_symlink(e.path()).string();
         } else if (fs::is_regular_file(st)) {
-            what = "file of " + fingerprint(readBytes(e.path().string()));
+            what = "file of " + fingerprint(readWhateverTheMode(e.path().string()));
         } else if (fs::is_fifo(st)) {
             what = "fifo";
         } else if (fs::is_directory(st)) {
@@ -147,7 +160,7 @@ const UnreadableCase unreadableCases[] = {
     {"a read error part-way",
      [](const Folder& d) { writeBytes(d.at("puzzles.dat"), noiseFile(32)); }, {false, 2}, std::strerror(EIO), true},
     {"a FIFO", [](const Folder& d) { mkfifo(d.at("puzzles.dat").c_str(), 0644); }, {}, "not a regular file", false},
-    {"a link to a device", [](const Folder& d) { symlink("/dev/zero", d.at("puzzles.dat").c_str()); }, {},
+    {"a link to a device", [](const Folder& d) { EXPECT_EQ(symlink("/dev/zero", d.at("puzzles.dat").c_str()), 0); }, {},
      "not a regular file", false},
     {"a folder with a file in it",
      [](const Folder& d) {
@@ -155,7 +168,7 @@ const UnreadableCase unreadableCases[] = {
          writeBytes(d.at("puzzles.dat/inside"), noiseFile(33));
      },
      {}, "not a regular file", false},
-    {"a link to itself", [](const Folder& d) { symlink("puzzles.dat", d.at("puzzles.dat").c_str()); }, {},
+    {"a link to itself", [](const Folder& d) { EXPECT_EQ(symlink("puzzles.dat", d.at("puzzles.dat").c_str()), 0); }, {},
      std::strerror(ELOOP), false},
 };
 
@@ -169,7 +182,7 @@ TEST(ProgressFolder, AFileThatCannotBeReadWholeIsNamedPlayedAroundAndNeverSavedO
         Folder dir;
         c.prepare(dir);
         const std::map<std::string, std::string> before = contents(dir.path);
-        const Bytes onCard = c.readableLater ? readBytes(dir.at("puzzles.dat")) : Bytes();
+        const Bytes onCard = c.readableLater ? readWhateverTheMode(dir.at("puzzles.dat")) : Bytes();
         {
             SeamInPlace seam(c.refusals);
             ::testing::internal::CaptureStderr();
@@ -215,11 +228,11 @@ const StrayCase strayCases[] = {
     {"a link to a file of the player's elsewhere",
      [](const Folder& d, const Folder& o) {
          writeBytes(o.at("notes.txt"), Bytes(5000, 'n'));
-         symlink(o.at("notes.txt").c_str(), d.at("puzzles.dat.new").c_str());
+         EXPECT_EQ(symlink(o.at("notes.txt").c_str(), d.at("puzzles.dat.new").c_str()), 0);
      },
      false},
     {"a second name of puzzles.dat",
-     [](const Folder& d, const Folder&) { link(d.at("puzzles.dat").c_str(), d.at("puzzles.dat.new").c_str()); }, false},
+     [](const Folder& d, const Folder&) { EXPECT_EQ(link(d.at("puzzles.dat").c_str(), d.at("puzzles.dat.new").c_str()), 0); }, false},
     {"a FIFO", [](const Folder& d, const Folder&) { mkfifo(d.at("puzzles.dat.new").c_str(), 0644); }, false},
     {"a folder with a file in it",
      [](const Folder& d, const Folder&) {
@@ -228,7 +241,7 @@ const StrayCase strayCases[] = {
      },
      false},
     {"a link to nothing",
-     [](const Folder& d, const Folder& o) { symlink(o.at("absent").c_str(), d.at("puzzles.dat.new").c_str()); }, false},
+     [](const Folder& d, const Folder& o) { EXPECT_EQ(symlink(o.at("absent").c_str(), d.at("puzzles.dat.new").c_str()), 0); }, false},
     {"the leftover of a save cut short",
      [](const Folder& d, const Folder&) { writeBytes(d.at("puzzles.dat.new"), Bytes(1084 * 3 + 17, 0xEE)); }, true},
 };
@@ -305,28 +318,28 @@ const LinkCase linkCases[] = {
      [](const Folder& d, const Folder&) {
          mkdir(d.at("saves").c_str(), 0755);
          writeBytes(d.at("saves/progress.dat"), noiseFile(51));
-         symlink("saves/progress.dat", d.at("puzzles.dat").c_str());
+         EXPECT_EQ(symlink("saves/progress.dat", d.at("puzzles.dat").c_str()), 0);
          return d.at("saves/progress.dat");
      },
      true},
     {"a link to another folder",
      [](const Folder& d, const Folder& o) {
          writeBytes(o.at("progress.dat"), noiseFile(52));
-         symlink(o.at("progress.dat").c_str(), d.at("puzzles.dat").c_str());
+         EXPECT_EQ(symlink(o.at("progress.dat").c_str(), d.at("puzzles.dat").c_str()), 0);
          return o.at("progress.dat");
      },
      true},
     {"a chain of two links",
      [](const Folder& d, const Folder& o) {
          writeBytes(o.at("progress.dat"), noiseFile(53));
-         symlink("progress.dat", o.at("current").c_str());
-         symlink(o.at("current").c_str(), d.at("puzzles.dat").c_str());
+         EXPECT_EQ(symlink("progress.dat", o.at("current").c_str()), 0);
+         EXPECT_EQ(symlink(o.at("current").c_str(), d.at("puzzles.dat").c_str()), 0);
          return o.at("progress.dat");
      },
      true},
     {"a link to a file not made yet",
      [](const Folder& d, const Folder& o) {
-         symlink(o.at("progress.dat").c_str(), d.at("puzzles.dat").c_str());
+         EXPECT_EQ(symlink(o.at("progress.dat").c_str(), d.at("puzzles.dat").c_str()), 0);
          return o.at("progress.dat");
      },
      false},

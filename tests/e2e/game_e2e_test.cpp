@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -211,6 +213,57 @@ TEST(GameEndToEnd, SolvingPuzzleOneSavesItsStepsAndTheMenuShowsTheMedal)
     solved.score = static_cast<int32_t>(path.size());
     std::memcpy(expected.data(), &solved, sizeof solved);
     EXPECT_TRUE(folder.bytes() == expected) << "only solved and score of puzzle 1 change";
+}
+
+// A set of one's own (delvaron --set FILE): its puzzle 1 is played and the
+// solve saved into FILE, beside which nothing else is written; the game
+// folder's own puzzles.dat stays as it was.
+TEST(GameEndToEnd, ASetOfOnesOwnIsPlayedAndSavedInItsOwnFile)
+{
+    GameFolder folder;
+    const std::vector<unsigned char> progress = folder.bytes();
+    const FileIdentity original = identityOf(folder.puzzleFile);
+    std::vector<unsigned char> set = progress;
+    PuzzleRecord mine = folder.record(4); // another board as puzzle 1, its par the record
+    std::memcpy(set.data(), &mine, sizeof mine);
+    const std::string sets = folder.dir + "/sets";
+    ASSERT_EQ(mkdir(sets.c_str(), 0700), 0);
+    const std::string file = sets + "/mine.dat";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(set.data()),
+                                                static_cast<std::streamsize>(set.size()));
+    const std::vector<GridPoint> path = shortestPath(mine);
+    ASSERT_EQ(static_cast<int>(path.size()), mine.record);
+
+    PlayScript script;
+    script.leaveLoadingScreen();
+    script.release();
+    script.startPuzzle();
+    GridPoint cursor{0, 0};
+    script.drawAndCommit(cursor, path);
+    script.release(1500);
+    ReplayScript parsed;
+    std::string error;
+    ASSERT_TRUE(parseScript(script.text, "set", parsed, error)) << error;
+    ReplayOptions options;
+    options.workDir = folder.dir;
+    options.progressFile = file;
+    options.reseed = true;
+    options.seed = replaySeed;
+    const ReplayResult result = runReplay(parsed, options);
+    ASSERT_EQ(result.status, 0) << result.error;
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    mine.solved = 1;
+    mine.score = mine.record;
+    std::memcpy(set.data(), &mine, sizeof mine);
+    EXPECT_TRUE(saved == set) << "only solved and score of the set's puzzle 1 change";
+    EXPECT_TRUE(folder.bytes() == progress);
+    EXPECT_EQ(identityOf(folder.puzzleFile), original) << "the game folder's own progress is not written";
+    std::vector<std::string> beside;
+    for (const auto& entry : std::filesystem::directory_iterator(sets))
+        beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"mine.dat"}) << "no leftover beside the set";
 }
 
 // The verdict is on the display: the solve is saved before the game ends.

@@ -34,7 +34,7 @@ rm -rf "$probe"
 corpus_dir=$(pwd)/$build/tests/fuzz/$corpus
 [ "$mode" = short ] && rm -rf "$corpus_dir"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DDELVARON_SANITIZE=ON -DDELVARON_FUZZ=ON -DDELVARON_FUZZ_SECONDS="$seconds" \
+    -DDELVARON_WERROR=ON -DDELVARON_SANITIZE=ON -DDELVARON_FUZZ=ON -DDELVARON_FUZZ_SECONDS="$seconds" \
     -DDELVARON_FUZZ_CORPUS="$corpus_dir" >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzzers
 

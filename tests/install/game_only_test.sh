@@ -16,6 +16,8 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "game-only test: $*" >&2; exit 1; }
+command -v appstreamcli >/dev/null ||
+    { echo "game-only test: skipped, appstreamcli is missing (sh tools/deps.sh installs it)"; exit 77; }
 
 tree=$work/tree
 cmake -S "$source" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DDELVARON_GAME_ONLY=ON \
@@ -27,11 +29,11 @@ cmake --build "$tree" -j 2 --target delvaron >"$work/build.log" 2>&1 || { tail -
 dest=$work/dest
 DESTDIR=$dest cmake --install "$tree" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "installing failed"; }
 for f in usr/games/delvaron usr/share/games/delvaron/splash.png usr/share/man/man6/delvaron.6 \
-    usr/share/applications/org.delvaron.Delvaron.desktop; do
+    usr/share/applications/org.delvaron.delvaron.desktop; do
     [ -f "$dest/$f" ] || fail "/$f is not installed"
 done
 [ ! -e "$dest/usr/bin" ] && [ ! -e "$dest/usr/share/delvaron" ] || fail "installed outside the layout asked for"
-metainfo=$dest/usr/share/metainfo/org.delvaron.Delvaron.metainfo.xml
+metainfo=$dest/usr/share/metainfo/org.delvaron.delvaron.metainfo.xml
 for shot in menu path sweep welldone; do
     grep -q "https://example.org/delvaron/screenshot-$shot.png" "$metainfo" || fail "no AppStream screenshot $shot"
     [ -f "$source/docs/screenshot-$shot.png" ] || fail "the screenshot $shot is not in docs/"

@@ -21,24 +21,33 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
-for tool in desktop-file-validate appstreamcli Xvfb xdotool import convert man; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (sh tools/deps.sh installs it)"
+# Without a tool the test cannot be run: skipped (ctest's SKIP_RETURN_CODE), saying why.
+for tool in desktop-file-validate appstreamcli Xvfb xdotool xprop import convert man; do
+    command -v "$tool" >/dev/null || { echo "install test: skipped, $tool is missing (sh tools/deps.sh installs it)"; exit 77; }
 done
 
+# The layout this tree was configured with (a distribution's /usr/games as much
+# as bin/), in a scratch DESTDIR.
+cached() { sed -n "s|^$1:[A-Z]*=||p" "$build/CMakeCache.txt"; }
+bindir=$(cached CMAKE_INSTALL_BINDIR)
+sharedir=$(cached DELVARON_INSTALL_DATADIR)
+case $bindir in /*) fail "an absolute CMAKE_INSTALL_BINDIR ($bindir) is not tested here" ;; esac
+case $sharedir in /*) fail "an absolute DELVARON_INSTALL_DATADIR ($sharedir) is not tested here" ;; esac
 dest=$work/dest
-prefix=/usr/local
+prefix=$(cached CMAKE_INSTALL_PREFIX)
 root=$dest$prefix
 mkdir -p "$root/share/man"
 before=$(cd "$dest" && find . | sort)
 DESTDIR=$dest sh "$source/platform/desktop/install.sh" "$build" "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "the install failed"; }
 
-app=org.delvaron.Delvaron
-for f in bin/delvaron share/delvaron/splash.png share/delvaron/tile_black_14.png share/delvaron/activate.wav \
+app=org.delvaron.delvaron
+game=$root/$bindir/delvaron
+for f in $bindir/delvaron $sharedir/splash.png $sharedir/tile_black_14.png $sharedir/activate.wav \
     share/applications/$app.desktop share/metainfo/$app.metainfo.xml share/man/man6/delvaron.6; do
     [ -f "$root/$f" ] || fail "$prefix/$f is not installed"
 done
-[ -x "$root/bin/delvaron" ] || fail "the game is not executable"
-[ "$(ls "$root/share/delvaron" | wc -l)" -eq 93 ] || fail "share/delvaron should hold the 90 images and 3 sounds"
+[ -x "$game" ] || fail "the game is not executable"
+[ "$(ls "$root/$sharedir" | wc -l)" -eq 93 ] || fail "$sharedir should hold the 90 images and 3 sounds"
 for size in 16 24 32 48 64 128 256; do
     icon=$root/share/icons/hicolor/${size}x$size/apps/$app.png
     [ -f "$icon" ] || fail "no ${size}x$size icon"
@@ -47,17 +56,20 @@ for size in 16 24 32 48 64 128 256; do
     be="0 0 $((size / 256)) $((size % 256))"
     [ "$dims" = "$be $be" ] || fail "the ${size}x$size icon is $dims"
 done
-[ ! -e "$root/share/delvaron/puzzles.dat" ] || fail "no puzzles.dat belongs in the share folder"
+[ ! -e "$root/$sharedir/puzzles.dat" ] || fail "no puzzles.dat belongs in the share folder"
 desktop-file-validate "$root/share/applications/$app.desktop" || fail "desktop-file-validate"
+exec=$(sed -n 's/^Exec=//p' "$root/share/applications/$app.desktop")
+[ "$exec" = "$([ "$bindir" = bin ] && echo delvaron || echo "$prefix/$bindir/delvaron")" ] ||
+    fail "the desktop entry starts '$exec' for the game in $prefix/$bindir"
 appstreamcli validate --no-net "$root/share/metainfo/$app.metainfo.xml" >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log"; fail "appstreamcli validate"; }
 grep -q "<project_license>MIT</project_license>" "$root/share/metainfo/$app.metainfo.xml" || fail "the metainfo does not say MIT"
-version=$("$root/bin/delvaron" --version) || fail "--version failed"
+version=$("$game" --version) || fail "--version failed"
 grep -q "<release version=\"${version#DELVARON }\"" "$root/share/metainfo/$app.metainfo.xml" ||
     fail "the metainfo has no release entry for $version"
 MANWIDTH=80 man --warnings -l "$root/share/man/man6/delvaron.6" >"$work/man.txt" 2>"$work/man.err" || fail "the man page does not render"
 [ ! -s "$work/man.err" ] || { cat "$work/man.err"; fail "the man page renders with warnings"; }
-for word in --scale --fullscreen --window --version --help Escape F11 puzzles.dat XDG_DATA_HOME; do
+for word in "$prefix/$sharedir/" "$prefix/$bindir/delvaron" --scale --fullscreen --window --version --help Escape F11 puzzles.dat XDG_DATA_HOME; do
     grep -q -e "$word" "$work/man.txt" || fail "the man page does not mention $word"
 done
 
@@ -74,12 +86,15 @@ home=$work/home
 elsewhere=$work/elsewhere
 mkdir -p "$home" "$elsewhere/data"
 (cd "$elsewhere" && env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$home" SDL_AUDIODRIVER=dummy \
-    "$root/bin/delvaron" >"$work/out" 2>"$work/err") &
+    "$game" >"$work/out" 2>"$work/err") &
 gpid=$!
 game_window 200 || fail "no game window"
 class=$(sed -n 's/^StartupWMClass=//p' "$root/share/applications/$app.desktop")
 [ -n "$class" ] && xdotool search --class "^$class\$" | grep -qx "$window" ||
     fail "the window's class is not the desktop entry's StartupWMClass '$class'"
+# The window's icon, for window managers and task bars: artgen's 64x64 one.
+icon=$(xprop -id "$window" -f _NET_WM_ICON 32c ' = $0, $1' _NET_WM_ICON)
+case $icon in *" = 64, 64") ;; *) fail "the window has no 64x64 icon: $icon" ;; esac
 size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
 position() { xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9,]*\).*/\1/p'; }
 # Each change below is waited for, up to 10 s: the game takes it at its next
@@ -132,11 +147,13 @@ grep -q "score $steps, solved" "$work/show" || { cat "$work/show"; fail "puzzle 
 
 # Too large a scale for the screen is held to what fits: 4x on 1280x1024.
 (cd "$elsewhere" && env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$home" SDL_AUDIODRIVER=dummy \
-    "$root/bin/delvaron" --scale=16 >"$work/out" 2>"$work/err") &
+    "$game" --scale=16 >"$work/out" 2>"$work/err") &
 gpid=$!
 game_window 200 || fail "no game window at --scale=16"
 [ "$(size)" = 1280x960 ] || fail "at --scale=16 the window opened at $(size), not 1280x960"
-[ "$(cat "$work/err")" = "delvaron: --scale 16 does not fit the desktop's 1280x1024: using 4" ] ||
+# The game's own lines (the graphics stack beneath may add its own, as Mesa does
+# for a home whose cache it cannot make).
+[ "$(grep '^delvaron' "$work/err")" = "delvaron: --scale 16 does not fit the desktop's 1280x1024: using 4" ] ||
     fail "at --scale=16 the game said: $(cat "$work/err")"
 # Y leaves the loading screen, once it has loaded, and then the game.
 n=0

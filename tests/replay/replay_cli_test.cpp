@@ -195,13 +195,13 @@ const ShotOutside shotsOutside[] = {
     {"a link to a file elsewhere",
      [](const std::string& s, const std::string& o) {
          writeFile(o + "/kept.png", "the player's");
-         symlink((o + "/kept.png").c_str(), (s + "/link.png").c_str());
+         EXPECT_EQ(symlink((o + "/kept.png").c_str(), (s + "/link.png").c_str()), 0);
          return std::string("link.png");
      },
      "the screenshot "},
     {"a link to nothing",
      [](const std::string& s, const std::string& o) {
-         symlink((o + "/made.png").c_str(), (s + "/dangling.png").c_str());
+         EXPECT_EQ(symlink((o + "/made.png").c_str(), (s + "/dangling.png").c_str()), 0);
          return std::string("dangling.png");
      },
      "the screenshot "},

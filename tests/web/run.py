@@ -8,6 +8,7 @@
    solve puzzle 1 by its proven path, see the medal; reload, see it still
    there with puzzle 2 selected; leave with X and start again; and a browser
    whose IndexedDB fails still plays and says that progress is not kept.
+3. The puzzle designer (designer.py).
 Both run in one headless Chromium against a server on 127.0.0.1.
 """
 import base64
@@ -22,6 +23,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser as cdp  # noqa: E402
+import designer  # noqa: E402
 import png  # noqa: E402
 import site_tests  # noqa: E402
 
@@ -894,31 +896,40 @@ def main():
             replay_tests(build, page, server, served, work)
         shots = os.path.join(web_build, "screens")
         os.makedirs(shots, exist_ok=True)
-        try:
-            path, menu_rgb, reload_rgb = page_tests(build, page, server, work)
-            global BUILD, RELOAD_RGB
-            BUILD, RELOAD_RGB = build, reload_rgb
-            t = sys.modules[__name__]
-            site = os.path.join(web_build, "site")
-            for test in (lambda: site_tests.first_visit_tests(t, site),
-                         lambda: site_tests.slow_link_tests(t, server),
-                         lambda: site_tests.manifest_tests(t, page, server),
-                         lambda: site_tests.sound_tests(t, server),
-                         lambda: site_tests.keyboard_tests(t, page, server),
-                         lambda: site_tests.carry_tests(t, page, server),
-                         lambda: site_tests.update_tests(t, page, server, served, path),
-lambda: storage_tests(page, server, path, solution(build, os.path.join(build, 'content', 'puzzles.dat'), 2), menu_rgb, reload_rgb),
-                         lambda: crisp_tests(page, server),
-                         lambda: phone_tests(page, server, shots),
-                         lambda: pad_and_rest_tests(page, server, path, reload_rgb),
-                         lambda: pad_spell_tests(page, server),
-                         lambda: offline_tests(page, server, reload_rgb)):
-                try:
-                    test()
-                except AssertionError as e:
-                    fail("the page: %s" % e)
-        except AssertionError as e:
-            fail("the page: %s" % e)
+        # DELVARON_WEB_TESTS=designer: only the puzzle designer's tests.
+        only_designer = os.environ.get("DELVARON_WEB_TESTS") == "designer"
+        if only_designer:
+            try:
+                designer.designer_tests(sys.modules[__name__], build, page, server, work, shots)
+            except AssertionError as e:
+                fail("the designer: %s" % e)
+        else:
+            try:
+                path, menu_rgb, reload_rgb = page_tests(build, page, server, work)
+                global BUILD, RELOAD_RGB
+                BUILD, RELOAD_RGB = build, reload_rgb
+                t = sys.modules[__name__]
+                site = os.path.join(web_build, "site")
+                for test in (lambda: site_tests.first_visit_tests(t, site),
+                             lambda: site_tests.slow_link_tests(t, server),
+                             lambda: site_tests.manifest_tests(t, page, server),
+                             lambda: site_tests.sound_tests(t, server),
+                             lambda: site_tests.keyboard_tests(t, page, server),
+                             lambda: site_tests.carry_tests(t, page, server),
+                             lambda: site_tests.update_tests(t, page, server, served, path),
+                             lambda: storage_tests(page, server, path, solution(build, os.path.join(build, 'content', 'puzzles.dat'), 2), menu_rgb, reload_rgb),
+                             lambda: crisp_tests(page, server),
+                             lambda: phone_tests(page, server, shots),
+                             lambda: pad_and_rest_tests(page, server, path, reload_rgb),
+                             lambda: pad_spell_tests(page, server),
+                             lambda: offline_tests(page, server, reload_rgb),
+                             lambda: designer.designer_tests(t, build, page, server, work, shots)):
+                    try:
+                        test()
+                    except AssertionError as e:
+                        fail("the page: %s" % e)
+            except AssertionError as e:
+                fail("the page: %s" % e)
     finally:
         if page:
             page.close()

@@ -5,6 +5,7 @@
 //
 // The output depends on nothing but this code: the same bytes on every run.
 #include "art.h"
+#include "output.h"
 #include "picture.h"
 #include "png_write.h"
 #include "sound_gen.h"
@@ -53,7 +54,7 @@ uint8_t keyFlags(const Picture& p, const std::string& name)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int run(int argc, char** argv)
 {
     if (argc < 2) {
         std::fprintf(stderr, "usage: artgen DATA_DIR [--sheet FILE] [--icons DIR]\n");
@@ -99,4 +100,9 @@ int main(int argc, char** argv)
     if (!iconDir.empty() && !(makeDir(iconDir) && writeIcons(iconDir)))
         return 1;
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    return checkedOutput("artgen", run(argc, argv));
 }

@@ -5,31 +5,21 @@
 
 #include "gfx/picture_keys.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <vector>
 
 // channels 3 or 4; with a palette (channels 3 only), `rgb` is first turned into
 // indices into it. A non-empty `keys` is written as the private chunk of that name.
-static bool writePng(const char* path, int w, int h, const uint8_t* rgb, int channels,
-                     const std::vector<png_color>* palette = nullptr, const char* keysName = nullptr, uint8_t keys = 0)
+// Writes the PNG into `f`, which stays open; false when libpng gave up.
+static bool writePngTo(FILE* f, int w, int h, const uint8_t* rgb, int channels,
+                       const std::vector<png_color>* palette, const char* keysName, uint8_t keys)
 {
-    if (w <= 0 || h <= 0 || rgb == nullptr)
-        return false;
-    FILE* f = std::fopen(path, "wb");
-    if (f == nullptr)
-        return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr) {
+    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        std::remove(path);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        std::remove(path);
         return false;
     }
     png_init_io(png, f);
@@ -69,7 +59,19 @@ static bool writePng(const char* path, int w, int h, const uint8_t* rgb, int cha
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    bool ok = std::fflush(f) == 0;
+    return true;
+}
+
+static bool writePng(const char* path, int w, int h, const uint8_t* rgb, int channels,
+                     const std::vector<png_color>* palette = nullptr, const char* keysName = nullptr, uint8_t keys = 0)
+{
+    if (w <= 0 || h <= 0 || rgb == nullptr)
+        return false;
+    FILE* f = std::fopen(path, "wb");
+    if (f == nullptr)
+        return false;
+    bool ok = writePngTo(f, w, h, rgb, channels, palette, keysName, keys);
+    ok = std::fflush(f) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
     if (!ok)
         std::remove(path);
@@ -112,10 +114,9 @@ static uint8_t expandChannel(Uint32 pixel, Uint32 mask, Uint8 shift, Uint8 loss)
     return max == 0 ? 0 : static_cast<uint8_t>(((pixel & mask) >> shift) * 255u / max);
 }
 
-bool saveSurfacePng(SDL_Surface* s, const char* path)
+// The surface's pixels as packed RGB rows.
+static std::vector<uint8_t> surfaceRgb(SDL_Surface* s)
 {
-    if (s == nullptr)
-        return false;
     const int w = s->w;
     const int h = s->h;
     const int bpp = s->format->BytesPerPixel;
@@ -152,5 +153,28 @@ bool saveSurfacePng(SDL_Surface* s, const char* path)
     }
     if (SDL_MUSTLOCK(s))
         SDL_UnlockSurface(s);
-    return writePngRgb(path, w, h, rgb.data());
+    return rgb;
+}
+
+bool saveSurfacePng(SDL_Surface* s, const char* path)
+{
+    return s != nullptr && writePngRgb(path, s->w, s->h, surfaceRgb(s).data());
+}
+
+bool saveSurfacePngTo(SDL_Surface* s, int fd)
+{
+    FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (f == nullptr) {
+        if (fd >= 0)
+            close(fd);
+        return false;
+    }
+    bool ok = s != nullptr && s->w > 0 && s->h > 0
+        && writePngTo(f, s->w, s->h, surfaceRgb(s).data(), 3, nullptr, nullptr, 0);
+    ok = std::fflush(f) == 0 && ok;
+    if (!ok && ftruncate(fd, 0) != 0) {
+        // Left as far as it got: the name may lead elsewhere by now, so it is not removed.
+    }
+    ok = std::fclose(f) == 0 && ok;
+    return ok;
 }

@@ -15,3 +15,7 @@ bool writePngRgba(const char* path, int w, int h, const uint8_t* rgba);
 
 // Writes any SDL surface (8, 16, 24 or 32 bits per pixel) as an RGB PNG.
 bool saveSurfacePng(SDL_Surface* s, const char* path);
+// The same into a file already open for writing (and emptied), which is
+// closed; the name it was opened by is never looked up again. A file that
+// could not be written whole is left empty.
+bool saveSurfacePngTo(SDL_Surface* s, int fd);

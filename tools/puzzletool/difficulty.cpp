@@ -424,6 +424,7 @@ PuzzleFigures measurePuzzle(const PuzzleRecord& record, long long maxNodes, long
     if (!r.solved || !r.proven)
         return f;
     f.par = r.steps;
+    f.path = r.path;
 
     int minMajority = 1 << 30;
     int minFrame = 1 << 30;

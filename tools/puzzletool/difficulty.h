@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "grid_point.h"
 #include "play/puzzle_record.h"
 
 // The ideas a shortest solution can use, as bits. A puzzle "has" an idea
@@ -77,6 +78,7 @@ struct PuzzleFigures {
     // Each shortest solution in each direction as its turns, one letter a step
     // (docs/puzzles.md): what the repeat-by-solution rule compares.
     std::vector<std::string> turnings;
+    std::vector<GridPoint> path; // one shortest solution, as the proof found it
     double difficulty = 0;     // see docs/puzzles.md
 };
 

@@ -8,7 +8,7 @@
 #include "solver.h"
 
 bool buildPuzzleSet(const std::string& textName, const std::string& text, std::vector<PuzzleRecord>& records,
-                    std::vector<std::string>& messages, long long maxNodes)
+                    std::vector<std::string>& messages, long long maxNodes, const PuzzleRecord* base)
 {
     std::vector<std::pair<int, std::string>> found; // by line
     auto report = [&](int line, const std::string& message) { found.push_back({line, message}); };
@@ -19,6 +19,8 @@ bool buildPuzzleSet(const std::string& textName, const std::string& text, std::v
         report(p.line, p.message);
 
     records.assign(recordCount, PuzzleRecord{});
+    if (base)
+        records.assign(base, base + recordCount);
     int expected = 1;
     for (const TextPuzzle& p : puzzles) {
         const std::string name = "puzzle " + std::to_string(p.number);
@@ -28,8 +30,11 @@ bool buildPuzzleSet(const std::string& textName, const std::string& text, std::v
                                " was expected; puzzles are numbered 1, 2, 3, ... in order");
         }
         const int place = expected++;
-        if (place > recordCount)
+        if (place > recordCount) {
+            if (base && place == recordCount + 1)
+                report(p.line, name + " is one too many: a set holds at most " + std::to_string(recordCount));
             continue;
+        }
 
         const std::vector<std::string> shape = recordShapeProblems(p.record);
         for (const std::string& s : shape)
@@ -64,9 +69,12 @@ bool buildPuzzleSet(const std::string& textName, const std::string& text, std::v
     for (const auto& f : found)
         messages.push_back(textName + ":" + std::to_string(f.first) + ": " + f.second);
     // With a block left out for a problem the count says nothing new.
-    const bool countWrong = problems.empty() && static_cast<int>(puzzles.size()) != recordCount;
+    const bool countWrong = problems.empty() && !base && static_cast<int>(puzzles.size()) != recordCount;
+    const bool none = base && puzzles.empty() && problems.empty();
+    if (none)
+        messages.push_back(textName + ": no puzzle in it; a set holds at least one");
     if (countWrong)
         messages.push_back(textName + ": " + std::to_string(puzzles.size()) + " puzzles; a set has exactly " +
                            std::to_string(recordCount));
-    return found.empty() && !countWrong;
+    return found.empty() && !countWrong && !none;
 }

@@ -10,6 +10,9 @@
 //                                   200), the rules, a chart
 //   puzzletool build TEXT OUT       puzzle text to puzzles.dat, every par proven, the set's rules kept
 //   puzzletool generate [options]   new candidate puzzles as text
+//   puzzletool prove BOARD          a board of one's own ("XX../.X.X"): par, solutions, one of them
+//   puzzletool set TEXT -o OUT [--base FILE]
+//                                   a set of one's own to puzzles.dat, every par proven
 //   puzzletool merge A B -o OUT     two players' progress files made one (solved in either
 //                                   stays solved, the better RECORD and SCORE kept)
 #include <cstdio>
@@ -25,7 +28,9 @@
 #include "collection/progress_merge.h"
 #include "collection/puzzle_file.h"
 #include "difficulty.h"
+#include "own_set.h"
 #include "generator.h"
+#include "output.h"
 #include "puzzle_build.h"
 #include "puzzle_check.h"
 #include "puzzle_text.h"
@@ -54,6 +59,8 @@ int usage()
                  "       puzzletool build TEXT OUT\n"
                  "       puzzletool generate [--size WxH] [--difficulty 1-5] [--seed S] [--count N]\n"
                  "       puzzletool generate --set [--seed S] [--jobs N] [--pool FILE]\n"
+                 "       puzzletool prove BOARD\n"
+                 "       puzzletool set TEXT -o OUT [--base FILE]\n"
                  "       puzzletool merge A B -o OUT\n");
     return 2;
 }
@@ -367,6 +374,75 @@ int commandGenerate(int argc, char** argv)
     return 0;
 }
 
+
+int commandProve(const char* line)
+{
+    PuzzleRecord record;
+    std::string why;
+    if (!parseBoardLine(line, record, why)) {
+        std::fprintf(stderr, "prove: %s\n", why.c_str());
+        return 1;
+    }
+    const BoardProof proof = proveBoard(record, proofNodeLimit);
+    if (!proof.problem.empty()) {
+        std::fprintf(stderr, "prove: %s\n", proof.problem.c_str());
+        return 1;
+    }
+    const PuzzleFigures& f = proof.figures;
+    std::printf("par %d\n", f.par);
+    std::printf("shortest solutions %s%lld\n", f.solutionsCounted ? "" : ">= ", f.solutions);
+    std::printf("ideas %s\n", ideaList(f.ideas).c_str());
+    std::printf("difficulty %.1f\n", f.difficulty);
+    std::printf("%s", formatPathOnBoard(record, f.path).c_str());
+    return 0; // main checks that standard output was written
+}
+
+int commandSet(int argc, char** argv)
+{
+    const char* textPath = nullptr;
+    const char* outPath = nullptr;
+    const char* basePath = DELVARON_BUILT_IN_SET;
+    for (int i = 0; i < argc; ++i) {
+        const std::string opt = argv[i];
+        if ((opt == "-o" || opt == "--base") && i + 1 < argc)
+            (opt == "-o" ? outPath : basePath) = argv[++i];
+        else if (!textPath && opt[0] != '-')
+            textPath = argv[i];
+        else
+            return usage();
+    }
+    if (!textPath || !outPath)
+        return usage();
+    std::vector<PuzzleRecord> base;
+    long long baseSize = 0;
+    if (!readRecords(basePath, base, baseSize))
+        return 1;
+    if (base.size() != static_cast<size_t>(recordCount)) {
+        std::fprintf(stderr, "%s: has %zu whole records, not a whole set\n", basePath, base.size());
+        return 1;
+    }
+    std::ifstream in(textPath, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "%s: cannot read the file\n", textPath);
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<PuzzleRecord> records;
+    std::vector<std::string> messages;
+    if (!buildOwnSet(textPath, text.str(), base.data(), records, messages, proofNodeLimit)) {
+        for (const std::string& m : messages)
+            std::fprintf(stderr, "%s\n", m.c_str());
+        return 1;
+    }
+    std::string why;
+    if (!writePuzzleFile(outPath, records.data(), &why)) {
+        std::fprintf(stderr, "%s: cannot write the file: %s\n", outPath, why.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 // A whole progress file into `records`, or one line on standard error naming
 // the file and every reason it is not a sane puzzle file.
 bool readProgress(const char* path, std::vector<PuzzleRecord>& records)
@@ -414,7 +490,7 @@ int commandMerge(const char* a, const char* b, const char* out)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int run(int argc, char** argv)
 {
     if (argc < 2)
         return usage();
@@ -437,9 +513,18 @@ int main(int argc, char** argv)
         return commandReport(argv[2], argc == 4 ? argv[3] : nullptr, false);
     if (command == "build" && argc == 4)
         return commandBuild(argv[2], argv[3]);
+    if (command == "prove" && argc == 3)
+        return commandProve(argv[2]);
+    if (command == "set")
+        return commandSet(argc - 2, argv + 2);
     if (command == "generate")
         return commandGenerate(argc - 2, argv + 2);
     if (command == "merge" && argc == 6 && std::string(argv[4]) == "-o")
         return commandMerge(argv[2], argv[3], argv[5]);
     return usage();
+}
+
+int main(int argc, char** argv)
+{
+    return checkedOutput("puzzletool", run(argc, argv));
 }

@@ -821,6 +821,10 @@ bool extend(Search& s)
         return true;
     }
     ++s.nodes;
+    if ((s.nodes & 0xffff) == 0 && solverProgress && !solverProgress(s.nodes)) {
+        s.stopped = true;
+        return true;
+    }
     if (s.remaining == 0) {
         // A path ending on a banned end was searched from that end already.
         if (s.noEnd[s.path[s.length - 1]] || !solvesBoard(s))

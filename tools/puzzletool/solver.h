@@ -17,6 +17,12 @@ struct SolveResult {
     long long nodes = 0;   // search nodes visited, the measure of effort
 };
 
+// Asked now and then during every search (every 65536 nodes) with the nodes
+// it has visited; returning false stops that search as its node bound does.
+// Unset (the default) nothing is asked. The designer's worker reports its
+// progress through it. Defined in solver_progress.cpp.
+extern bool (*solverProgress)(long long nodes);
+
 // The search's shortcuts. Each only skips work whose outcome is already
 // known, so no answer depends on them: the same par, the same first path,
 // the same shortest solutions in the same order; only the nodes differ. The

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "output.h"
 #include "replay.h"
 
 static int usage(const char* message)
@@ -78,7 +79,7 @@ static bool readScript(const char* path, bool fromStdin, std::string& text)
     return true;
 }
 
-int main(int argc, char** argv)
+static int run(int argc, char** argv)
 {
     // Before anything else touches SDL: no window, no sound card, and joystick
     // events in the console's numbering whatever pads the machine has. SDL's
@@ -150,4 +151,9 @@ int main(int argc, char** argv)
     else
         std::printf("the script ended after frame %u\n", result.frames);
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    return checkedOutput("delvaron-replay", run(argc, argv));
 }

@@ -74,18 +74,28 @@ std::string refusedShot(const ScriptStep& step, const std::string& path)
 void saveShot(const ScriptStep& step)
 {
     // The name is a plain file name (the script allows no other); what already
-    // holds it is written only when it is a file, never through a link.
+    // holds it is written only when it is a file, never through a link, and
+    // through the very descriptor that was checked: a name looked up twice can
+    // lead elsewhere the second time.
     const std::string path = current->shotPrefix + step.file;
     const std::string where = current->script->name + ":" + std::to_string(step.line) + ": ";
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     struct stat st;
-    const bool file = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (fd >= 0)
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            close(fd);
+        const std::string refused = refusedShot(step, path);
+        if (!refused.empty())
+            throw ShotFailed{where + "the screenshot " + path + refused, 2};
+        throw ShotFailed{where + "cannot write the screenshot " + path, 1};
+    }
+    if (current->options->onShotOpened)
+        current->options->onShotOpened(path);
+    if (ftruncate(fd, 0) != 0) {
         close(fd);
-    const std::string refused = refusedShot(step, path);
-    if (!refused.empty())
-        throw ShotFailed{where + "the screenshot " + path + refused, 2};
-    if (!file || !saveSurfacePng(screen, path.c_str()))
+        throw ShotFailed{where + "cannot write the screenshot " + path, 1};
+    }
+    if (!saveSurfacePngTo(screen, fd))
         throw ShotFailed{where + "cannot write the screenshot " + path, 1};
 }
 
@@ -163,7 +173,7 @@ ReplayResult runReplay(const ReplayScript& script, const ReplayOptions& options)
     current = &run;
 
     try {
-        gameMain();
+        gameMain(options.progressFile.empty() ? nullptr : options.progressFile.c_str());
         result.gameLeft = true;
         result.nextLine = run.next < script.steps.size() ? script.steps[run.next].line : 0;
     } catch (const GameEnded&) {

@@ -10,6 +10,7 @@
 
 struct ReplayOptions {
     std::string workDir; // the game's working directory (data/, puzzles.dat); empty: the current one
+    std::string progressFile; // the puzzle file played and saved, as `delvaron --set` names it; empty: puzzles.dat
     std::string shotDir; // where shot names are taken from; empty: the current directory
     bool reseed = false; // replace the game's time seed, so the backdrops repeat
     unsigned seed = 0;
@@ -19,6 +20,9 @@ struct ReplayOptions {
     // Called at the end of every frame, just after it was shown, with its number
     // (1 is the first loading-screen frame), before that frame's shots.
     std::function<void(uint32_t frame)> onFrame;
+    // Called once a shot's file is open and checked, before its pixels are
+    // written: the tests put a link in its place there.
+    std::function<void(const std::string& path)> onShotOpened;
 };
 
 struct ReplayResult {

@@ -1,0 +1,97 @@
+#!/bin/sh
+# The game on classic SDL 1.2 on a desktop: sh classic_sdl_test.sh BUILD_DIR
+# Classic SDL 1.2.15 (Debian's libsdl1.2debian, unpacked into BUILD_DIR/classic-sdl
+# as the benchmarks unpack it; nothing is installed) put under the built game
+# with LD_LIBRARY_PATH, on a headless X server. That SDL scales nothing: the
+# game shows its screen a whole factor larger itself. The window must open at
+# 3x (960x720 on 1280x1024) with every game pixel an even 3x3 square; F11 must
+# cover the display with the picture at 4x, centred, every pixel a 4x4 square;
+# F11 again gives the window back. Skipped (77) without the tools, or when the
+# classic library can be neither found nor fetched (no network: a package build).
+set -eu
+build=$(cd "$1" && pwd)
+work=$(mktemp -d "$build/classic-sdl-test.XXXXXX")
+xpid=""
+gpid=""
+cleanup() {
+    [ -n "$gpid" ] && kill -KILL "$gpid" 2>/dev/null
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "classic SDL test: $*" >&2; exit 1; }
+skip() { echo "classic SDL test: skipped, $*"; exit 77; }
+for tool in Xvfb xdotool import convert compare; do
+    command -v "$tool" >/dev/null || skip "$tool is missing (sh tools/deps.sh installs it)"
+done
+
+classic=$build/classic-sdl
+lib() { find "$classic" -name 'libSDL-1.2.so.0' 2>/dev/null | head -n 1; }
+if [ -z "$(lib)" ]; then
+    mkdir -p "$classic/debs"
+    (cd "$classic/debs" && timeout 120 apt-get download libsdl1.2debian libcaca0) >"$work/download.log" 2>&1 ||
+        { rm -rf "$classic"; skip "classic SDL 1.2 could not be fetched (apt-get download libsdl1.2debian libcaca0)"; }
+    for deb in "$classic"/debs/*.deb; do dpkg-deb -x "$deb" "$classic/root"; done
+fi
+libdir=$(dirname "$(lib)")
+game=$work/game
+cp -r "$build/game" "$game"
+missing=$(LD_LIBRARY_PATH=$libdir ldd "$game/delvaron" | grep 'not found' || true)
+[ -z "$missing" ] || skip "classic SDL needs libraries this machine lacks: $missing"
+LD_LIBRARY_PATH=$libdir ldd "$game/delvaron" | grep -q "$libdir/libSDL-1.2.so.0" || fail "the game does not take the classic library"
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xpid=$!
+exec 3>&-
+n=0
+while [ ! -s "$work/display" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+
+(cd "$work" && env -u SDL_VIDEODRIVER LD_LIBRARY_PATH="$libdir" HOME="$work" SDL_AUDIODRIVER=dummy \
+    "$game/delvaron" >"$work/out" 2>"$work/err") &
+gpid=$!
+window=$(timeout 20 xdotool search --sync --name '^DELVARON$' | head -1) || { cat "$work/err"; fail "no game window"; }
+size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
+[ "$(size)" = 960x720 ] || fail "the window opened at $(size), not 960x720"
+sleep 1.5
+
+# Every k x k block of the picture one colour: sampled down to one pixel a
+# block and back up, the picture is unchanged. The art has no pure black pixel,
+# so the picture is told from the black around it.
+squares() { # file geometry k what
+    w=${2%%x*} h=${2#*x}
+    h=${h%%+*}
+    convert "$1" -crop "$2" +repage -sample "$((w / $3))x$((h / $3))!" -sample "${w}x$h!" "$work/again.png"
+    differ=$(compare -metric AE "$1[$2]" "$work/again.png" null: 2>&1) || true
+    [ "$differ" = 0 ] || fail "$4: $differ pixels are not in even $3x$3 squares"
+}
+colour() { convert "$1" -format "%[fx:p{$2,$3}.r+p{$2,$3}.g+p{$2,$3}.b>0?1:0]" info:; }
+import -window "$window" "$work/window.png"
+squares "$work/window.png" 960x720+0+0 3 "in the window"
+for spot in "1 1" "958 718" "480 360"; do
+    set -- $spot
+    [ "$(colour "$work/window.png" "$1" "$2")" = 1 ] || fail "in the window, the pixel at ($1, $2) is black: not the picture"
+done
+
+# Full screen: 4x, from (0, 32) to (1280, 992), black above and below.
+xdotool key F11
+sleep 1
+import -window root "$work/full.png"
+squares "$work/full.png" 1280x960+0+32 4 "full screen"
+for spot in "640 28 0" "640 36 1" "640 988 1" "640 996 0" "2 500 1" "1277 500 1"; do
+    set -- $spot
+    [ "$(colour "$work/full.png" "$1" "$2")" = "$3" ] ||
+        fail "full screen, the pixel at ($1, $2) should be $([ "$3" = 1 ] && echo picture || echo border)"
+done
+xdotool key F11
+sleep 1
+window=$(xdotool search --name '^DELVARON$' | head -1)
+[ "$(size)" = 960x720 ] || fail "leaving full screen gave $(size), not 960x720"
+
+kill -TERM "$gpid"
+wait "$gpid" || fail "the game ended with status $?"
+gpid=""
+grep -q "X or Q leaves the game" "$work/out" || fail "no line naming the keys on standard output"
+echo "classic SDL test: passed"
