@@ -248,7 +248,7 @@ TEST(GameEndToEnd, ASetOfOnesOwnIsPlayedAndSavedInItsOwnFile)
     options.workDir = folder.dir;
     options.progressFile = file;
     options.reseed = true;
-    options.seed = replaySeed;
+    options.seed = testReplaySeed;
     const ReplayResult result = runReplay(parsed, options);
     ASSERT_EQ(result.status, 0) << result.error;
 
