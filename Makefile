@@ -90,8 +90,9 @@ STAGES     = $(BUILD)/stages
 STAGE      = sh tools/stage.sh $(STAGES)
 STAGE_MAKE = $(MAKE) --no-print-directory HOST_BUILT=yes JOBS=$(STAGE_JOBS)
 # Longest first, so that the short ones fill the gaps at the end; the console's
-# three first of all, since they run one after another.
-TEST_STAGES = stage-console stage-console-threadless stage-console-oabi stage-arm-arm64 stage-arm-armhf \
+# three (one make target, so that they follow each other in one lane) first
+# of all.
+TEST_STAGES = stage-console stage-arm-arm64 stage-arm-armhf \
 	stage-deb stage-asan stage-port stage-web stage-fuzz stage-host stage-armv4t
 
 test: build
@@ -132,12 +133,12 @@ stage-deb:
 	@if [ "$$(id -u)" -eq 0 ]; then $(STAGE) deb $(STAGE_MAKE) test-deb; \
 	else echo "deb                    skipped: it enters its Debian root with chroot, as root (sudo make test-deb)"; fi
 stage-console:
-	@if $(CONSOLE_CHECK); then $(STAGE) console $(STAGE_MAKE) test-console; \
+	@if $(CONSOLE_CHECK); then \
+		$(STAGE) console $(STAGE_MAKE) test-console; one=$$?; \
+		$(STAGE) console-threadless $(STAGE_MAKE) test-console CONSOLE_THREADS=no; two=$$?; \
+		$(STAGE) console-oabi $(STAGE_MAKE) test-console-oabi; three=$$?; \
+		[ $$one -eq 0 ] && [ $$two -eq 0 ] && [ $$three -eq 0 ]; \
 	else echo "console                skipped: its toolchain is not built in $(CONSOLE_CACHE) (make console builds it once, 10 to 25 minutes)"; fi
-stage-console-threadless: | stage-console
-	@! $(CONSOLE_CHECK) || $(STAGE) console-threadless $(STAGE_MAKE) test-console CONSOLE_THREADS=no
-stage-console-oabi: | stage-console-threadless
-	@! $(CONSOLE_CHECK) || $(STAGE) console-oabi $(STAGE_MAKE) test-console-oabi
 
 test-asan: $(NEEDS_DEPS)
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDELVARON_SANITIZE=ON $(OURS) >/dev/null
