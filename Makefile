@@ -75,23 +75,72 @@ run: game
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Everything: the host tests, then the browser, fuzz, ARM and sanitizer runs.
-test: check
-	@$(MAKE) --no-print-directory test-web
-	@$(MAKE) --no-print-directory test-fuzz
-	@$(MAKE) --no-print-directory test-arm ARM_ARCH="armhf arm64"
-	@$(MAKE) --no-print-directory test-armv4t
-	@$(MAKE) --no-print-directory test-port
-	@if sh platform/console/toolchain.sh --check $(CONSOLE_CACHE) 8 >/dev/null 2>&1; then \
-		$(MAKE) --no-print-directory test-console && \
-		$(MAKE) --no-print-directory test-console CONSOLE_THREADS=no && \
-		$(MAKE) --no-print-directory test-console-oabi; \
-	else echo "test-console and test-console-oabi skipped: the console toolchain is not built in $(CONSOLE_CACHE) (make console builds it once, 10 to 25 minutes)"; fi
-	@$(MAKE) --no-print-directory test-asan
-	@if [ "$$(id -u)" -eq 0 ]; then $(MAKE) --no-print-directory test-deb; \
-	else echo "test-deb skipped: it enters its Debian root with chroot, as root (sudo make test-deb)"; fi
+# Everything: the host build, then every suite as a stage of its own, LANES
+# stages at once, each building and testing with STAGE_JOBS jobs: the host
+# tests, the browser, fuzz, ARM, port, console, sanitizer and Debian package
+# runs. One line per stage as it ends; the logs and times are in
+# $(BUILD)/stages. The console's three suites run one after another (the
+# libraries they build once share a cache), and only where its toolchain is
+# built; the package's only as root (it enters its Debian root with chroot).
+NPROC      := $(shell nproc 2>/dev/null || echo 2)
+LANES      ?= $(shell l=$$(($(NPROC) / 3)); [ $$l -ge 2 ] || l=2; [ $$l -le 4 ] || l=4; echo $$l)
+STAGE_JOBS ?= $(shell echo $$((($(NPROC) + $(LANES) - 1) / $(LANES) + 1)))
+STAGES     = $(BUILD)/stages
+# A stage's make: the host build is done by then, and stays untouched.
+STAGE      = sh tools/stage.sh $(STAGES)
+STAGE_MAKE = $(MAKE) --no-print-directory HOST_BUILT=yes JOBS=$(STAGE_JOBS)
+# Longest first, so that the short ones fill the gaps at the end; the console's
+# three (one make target, so that they follow each other in one lane) first
+# of all.
+TEST_STAGES = stage-console stage-arm-arm64 stage-arm-armhf \
+	stage-deb stage-asan stage-port stage-web stage-fuzz stage-host stage-armv4t
 
-test-asan: deps
+test: build
+	@rm -rf $(STAGES) && mkdir -p $(STAGES) && date +%s > $(STAGES)/started
+	@echo "make test: $(words $(TEST_STAGES)) stages, $(LANES) at once, $(STAGE_JOBS) jobs each; logs in $(STAGES)"
+	@$(MAKE) --no-print-directory -k -j $(LANES) $(TEST_STAGES); status=$$?; \
+		echo "make test: $$([ $$status -eq 0 ] && echo passed || echo FAILED) in $$((($$(date +%s) - $$(cat $(STAGES)/started)) / 60)) min"; \
+		exit $$status
+
+# When the host build is done (HOST_BUILT=yes, as the stages are run) the
+# targets below do not start it again: several stages at once must not run
+# make on one build tree.
+ifeq ($(HOST_BUILT),yes)
+NEEDS_BUILD =
+NEEDS_DEPS  =
+else
+NEEDS_BUILD = build
+NEEDS_DEPS  = deps
+endif
+
+.PHONY: $(TEST_STAGES)
+CONSOLE_CHECK = sh platform/console/toolchain.sh --check $(CONSOLE_CACHE) 8 >/dev/null 2>&1
+stage-host:
+	@$(STAGE) host sh -c 'cd $(BUILD) && ctest --output-on-failure -j $(STAGE_JOBS)'
+stage-web:
+	@$(STAGE) browser $(STAGE_MAKE) test-web
+stage-fuzz:
+	@$(STAGE) fuzz $(STAGE_MAKE) test-fuzz
+stage-arm-arm64 stage-arm-armhf:
+	@$(STAGE) $(@:stage-%=%) $(STAGE_MAKE) test-arm ARM_ARCH=$(@:stage-arm-%=%)
+stage-armv4t:
+	@$(STAGE) armv4t $(STAGE_MAKE) test-armv4t
+stage-port:
+	@$(STAGE) port $(STAGE_MAKE) test-port
+stage-asan:
+	@$(STAGE) sanitizers $(STAGE_MAKE) test-asan
+stage-deb:
+	@if [ "$$(id -u)" -eq 0 ]; then $(STAGE) deb $(STAGE_MAKE) test-deb; \
+	else echo "deb                    skipped: it enters its Debian root with chroot, as root (sudo make test-deb)"; fi
+stage-console:
+	@if $(CONSOLE_CHECK); then \
+		$(STAGE) console $(STAGE_MAKE) test-console; one=$$?; \
+		$(STAGE) console-threadless $(STAGE_MAKE) test-console CONSOLE_THREADS=no; two=$$?; \
+		$(STAGE) console-oabi $(STAGE_MAKE) test-console-oabi; three=$$?; \
+		[ $$one -eq 0 ] && [ $$two -eq 0 ] && [ $$three -eq 0 ]; \
+	else echo "console                skipped: its toolchain is not built in $(CONSOLE_CACHE) (make console builds it once, 10 to 25 minutes)"; fi
+
+test-asan: $(NEEDS_DEPS)
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDELVARON_SANITIZE=ON $(OURS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE nosan
@@ -100,7 +149,7 @@ test-asan: deps
 # art and puzzle set of the desktop build. Debian's emcc wants Debian's node modules.
 export NODE_PATH := /usr/share/nodejs
 
-web: build
+web: $(NEEDS_BUILD)
 	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DDELVARON_HOST_BUILD=$(abspath $(BUILD)) $(OURS) >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 
@@ -109,11 +158,11 @@ web: build
 test-web: web
 	@python3 tests/web/run.py $(BUILD) $(WEB_BUILD)
 
-test-arm: build
+test-arm: $(NEEDS_BUILD)
 	@sh platform/arm/arm.sh test $(BUILD) $(ARM_BUILD) $(JOBS) $(ARM_ARCH)
 
 # The console's CPU: the game and its library built for ARMv4T, code checked.
-test-armv4t: build
+test-armv4t: $(NEEDS_BUILD)
 	@sh platform/arm/armv4t.sh $(BUILD) $(ARM_BUILD) $(JOBS)
 
 # The console (GP2X): the game, the replay runner and the tests built for ARMv4T
@@ -121,7 +170,7 @@ test-armv4t: build
 console: build
 	@$(CONSOLE) build $(BUILD) $(CONSOLE_BUILD) $(CONSOLE_CACHE) $(JOBS)
 
-test-console: build
+test-console: $(NEEDS_BUILD)
 	@$(CONSOLE) test $(BUILD) $(CONSOLE_BUILD) $(CONSOLE_CACHE) $(JOBS)
 
 console-package: build
@@ -133,7 +182,7 @@ console-package: build
 console-oabi: build
 	@$(CONSOLE) build $(BUILD) $(CONSOLE_OABI_BUILD) $(CONSOLE_CACHE) $(JOBS) oabi
 
-test-console-oabi: build
+test-console-oabi: $(NEEDS_BUILD)
 	@$(CONSOLE) test $(BUILD) $(CONSOLE_OABI_BUILD) $(CONSOLE_CACHE) $(JOBS) oabi
 
 test-console-oabi-kernel: build
@@ -153,7 +202,7 @@ port: deps game
 
 # The port on a firmware-like root under qemu-user: played, saved, ended by the
 # exit hotkey, at every common screen size; its libraries and its bytes checked.
-test-port: build
+test-port: $(NEEDS_BUILD)
 	@sh platform/port/port_test.sh $(BUILD) $(PORT_BUILD) $(JOBS)
 
 # The console build is counted on qemu's ARMv4T model, besides the x86-64 figures.
@@ -162,8 +211,8 @@ bench: deps web console
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@sh bench/run.sh $(BENCH_BUILD) $(abspath $(WEB_BUILD)) $(abspath $(CONSOLE_BUILD))/build
 
-test-fuzz: deps
-	@sh tests/fuzz/run.sh short
+test-fuzz: $(NEEDS_DEPS)
+	@JOBS=$(JOBS) sh tests/fuzz/run.sh short
 
 fuzz: deps
 	@sh tests/fuzz/run.sh long

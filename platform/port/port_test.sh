@@ -115,15 +115,7 @@ moves=$(awk '$1 == "hold" { k = $2; if (k == "B") k = "space"; else k = substr(k
 steps=$(awk 'NR == 1 { print $4 }' "$WORK/moves")
 [ -n "$moves" ] && [ -n "$steps" ] || fail "no path in the puzzle tool's moves"
 
-# Waits up to $2 tenths of a second for the command $1 to succeed.
-await() {
-    n=0
-    until eval "$1"; do
-        n=$((n + 1))
-        [ $n -lt "$2" ] || return 1
-        sleep 0.1
-    done
-}
+. "$ROOT/tests/support/x_screen.sh"
 
 # One handheld: the port unpacked on its storage, the ports menu's link to the
 # launch script, the framework's control folder; the screen WIDTHxHEIGHT.
@@ -159,17 +151,13 @@ play_on() { # arch width height
         /bin/bash /roms/ports/Delvaron.sh > "$run/out" 2>&1 &
     launcher=$!
     pids="$pids $launcher"
-    window=$(timeout 60 xdotool search --sync --name '^DELVARON$' | head -n 1) || { cat "$run/out" >&2; fail "$what ${width}x$height: no game window"; }
-    xdotool windowfocus --sync "$window" 2> /dev/null || true
+    game_window 600 || { cat "$run/out" >&2; fail "$what ${width}x$height: no game window, or not one to focus"; }
 
-    # The game's own environment, as the launch script left it.
-    gamepid=""
-    for cmdline in /proc/[0-9]*/cmdline; do
-        { tr '\0' '\n' < "$cmdline"; } 2> /dev/null | grep -qx "\./delvaron\.$port_name" || continue
-        gamepid=${cmdline#/proc/}
-        gamepid=${gamepid%/cmdline}
-    done
-    [ -n "$gamepid" ] || fail "$what: no game process"
+    # The game's own environment, as the launch script left it: its process is
+    # the window's (other tests may run games of their own beside this one).
+    gamepid=$(xdotool getwindowpid "$window") || fail "$what: the game's window names no process"
+    { tr '\0' '\n' < "/proc/$gamepid/cmdline"; } 2> /dev/null | grep -qx "\./delvaron\.$port_name" \
+        || fail "$what: the window's process $gamepid is not the game"
     # (proot hands the emulator the game's library path on its command line.)
     { tr '\0' '\n' < "/proc/$gamepid/environ"; tr '\0' '\n' < "/proc/$gamepid/cmdline"; } > "$run/environ"
     grep -qx "LD_LIBRARY_PATH=/storage/games/delvaron/libs.$port_name" "$run/environ" \
@@ -184,24 +172,16 @@ play_on() { # arch width height
     left=$(((width - 320 * scale) / 2)) top=$(((height - 240 * scale) / 2))
     right=$((left + 320 * scale)) bottom=$((top + 240 * scale))
     tap() { xdotool key "$1"; sleep 0.3; }
-    sleep 2
+    # The game is past its start-up when it says how it is played.
+    await 'grep -q "^DELVARON: arrows move" "$game/log.txt"' 300 || { cat "$run/out" >&2; fail "$what ${width}x$height: the game never started"; }
     for i in 1 2 3 4 5 6 7 8 9 10; do tap Escape; done
-    sleep 1
-    import -window root "$run/screen.png"
-    [ -z "$PORT_TEST_SCREENS" ] || cp "$run/screen.png" "$PORT_TEST_SCREENS/$what-${width}x$height.png"
-    colour() { convert "$run/screen.png" -format "%[fx:p{$1,$2}.r+p{$1,$2}.g+p{$1,$2}.b>0?1:0]" info:; }
     middle_x=$((width / 2)) middle_y=$((height / 2))
-    spots="$left $middle_y 1:$((right - 1)) $middle_y 1:$middle_x $top 1:$middle_x $((bottom - 1)) 1"
-    [ $left -gt 0 ] && spots="$spots:$((left - 1)) $middle_y 0:$right $middle_y 0"
-    [ $top -gt 0 ] && spots="$spots:$middle_x $((top - 1)) 0:$middle_x $bottom 0"
-    IFS=:
-    for spot in $spots; do
-        IFS=' '
-        set -- $spot
-        [ "$(colour "$1" "$2")" = "$3" ] || { cp "$run/screen.png" "${TMPDIR:-/tmp}/port-screen-${width}x$height.png"; fail "$what ${width}x$height: the pixel at ($1, $2) should be $([ "$3" = 1 ] && echo picture || echo border) (${scale}x from ($left, $top))"; }
-        IFS=:
-    done
-    unset IFS
+    spots="$left,$middle_y,1 $((right - 1)),$middle_y,1 $middle_x,$top,1 $middle_x,$((bottom - 1)),1"
+    [ $left -gt 0 ] && spots="$spots $((left - 1)),$middle_y,0 $right,$middle_y,0"
+    [ $top -gt 0 ] && spots="$spots $middle_x,$((top - 1)),0 $middle_x,$bottom,0"
+    # Full screen and the scale come with the game's next frames: waited for, up to 10 s.
+    await 'shows root "$spots" "$run/screen.png"' 100 || { cp "$run/screen.png" "${TMPDIR:-/tmp}/port-screen-${width}x$height.png"; fail "$what ${width}x$height: $wrong (${scale}x from ($left, $top))"; }
+    [ -z "$PORT_TEST_SCREENS" ] || cp "$run/screen.png" "$PORT_TEST_SCREENS/$what-${width}x$height.png"
 
     tap space # play puzzle 1
     sleep 0.3

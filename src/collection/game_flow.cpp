@@ -34,9 +34,9 @@ bool gameFlowStep(PuzzleCollection& collection)
         return true;
     case Playing:
         switch (playStep(collection.board)) {
-        case 1: collection.state = Solved; break;
-        case 2: collection.state = LeavePuzzle; break;
-        default: break;
+        case PlayOutcome::Solved: collection.state = Solved; break;
+        case PlayOutcome::Leave: collection.state = LeavePuzzle; break;
+        case PlayOutcome::GoOn: break;
         }
         return true;
     case Solved:

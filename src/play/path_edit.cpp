@@ -101,7 +101,7 @@ static void tryMove(Board* board, Direction direction, int32_t dx, int32_t dy)
     playSound(selectorSound, 0);
 }
 
-int32_t handleBoardInput(Board* board)
+BoardInput handleBoardInput(Board* board)
 {
     const bool watchedHeld =
         buttons.b || buttons.y || buttons.up || buttons.down || buttons.left || buttons.right;
@@ -124,7 +124,7 @@ int32_t handleBoardInput(Board* board)
                 // The cursor's own cell closes the path, marked as if it went on upwards.
                 playSound(deactivateSound, 0);
                 appendPathNode(board, Direction::Up);
-                return 1;
+                return BoardInput::Committed;
             }
         }
         if (buttons.y && board->pathActive) {
@@ -138,12 +138,12 @@ int32_t handleBoardInput(Board* board)
         }
         if (buttons.start) {
             board->inputLatch = true;
-            return 2;
+            return BoardInput::Paused;
         }
     }
 
     if (board->moveDelay != 0)
-        return 0;
+        return BoardInput::Nothing;
 
     // Each direction once, in this order, each seeing what the ones before it did.
     if (buttons.up)
@@ -154,5 +154,5 @@ int32_t handleBoardInput(Board* board)
         tryMove(board, Direction::Down, 0, 1);
     if (buttons.right)
         tryMove(board, Direction::Right, 1, 0);
-    return 0;
+    return BoardInput::Nothing;
 }

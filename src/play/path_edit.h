@@ -6,6 +6,9 @@
 
 enum class Direction { Up, Left, Down, Right };
 
-// One frame of cursor movement and path editing: 0 nothing, 1 committed, 2 pause.
-int32_t handleBoardInput(Board* board);
+// What a frame of editing asked of the play screen.
+enum class BoardInput { Nothing, Committed, Paused };
+
+// One frame of cursor movement and path editing.
+BoardInput handleBoardInput(Board* board);
 void appendPathNode(Board* board, Direction direction);

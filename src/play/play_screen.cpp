@@ -57,23 +57,23 @@ static void animateAndDrawCursor(Board* board)
         drawCentered(image, cellCentreX(board, board->cursorX), cellCentreY(board, board->cursorY));
 }
 
-static int32_t runEditing(Board* board)
+static PlayOutcome runEditing(Board* board)
 {
-    const int32_t r = handleBoardInput(board);
-    if (r == 1)
+    const BoardInput input = handleBoardInput(board);
+    if (input == BoardInput::Committed)
         board->playState = Flipping;
-    else if (r == 2)
+    else if (input == BoardInput::Paused)
         board->playState = PauseDialog;
     if (board->pathActive)
         drawPathMarkers(board);
     animateAndDrawCursor(board);
     drawStepCounter(board);
-    return 0;
+    return PlayOutcome::GoOn;
 }
 
 // Both dialogs: up and down pick a line by the held level, B takes it once per
 // press. The upper line always leads back into play, the lower one out of it.
-static int32_t runDialog(Board* board, const char* upperLine, PlayState upperState, const char* lowerLine)
+static PlayOutcome runDialog(Board* board, const char* upperLine, PlayState upperState, const char* lowerLine)
 {
     drawStepCounter(board);
     if (buttons.up && board->dialogChoice == 1)
@@ -86,7 +86,7 @@ static int32_t runDialog(Board* board, const char* upperLine, PlayState upperSta
             if (board->dialogChoice == 0)
                 board->playState = upperState;
             else if (board->dialogChoice == 1)
-                return 2;
+                return PlayOutcome::Leave;
         }
     } else {
         board->inputLatch = false;
@@ -94,12 +94,12 @@ static int32_t runDialog(Board* board, const char* upperLine, PlayState upperSta
     drawCentered(questionImage, 160, 120);
     drawText(board->dialogChoice == 0 ? font2 : font1, 160, 115, TextAlign::Centre, upperLine);
     drawText(board->dialogChoice == 1 ? font2 : font1, 160, 125, TextAlign::Centre, lowerLine);
-    return 0;
+    return PlayOutcome::GoOn;
 }
 
 // After "RETRY": the cell the commit added leaves the path, and the colours of
 // the failed attempt give way to those of the record.
-static int32_t runResetting(Board* board)
+static void runResetting(Board* board)
 {
     removeLastPathNode(board);
     board->playState = Editing;
@@ -110,7 +110,6 @@ static int32_t runResetting(Board* board)
             board->columns[x][y].colour = recordCell(*board->puzzle, x, y);
     drawBoard(board);
     drawStepCounter(board);
-    return 0;
 }
 
 // 0 in score or record means no value yet; otherwise the smaller one stays.
@@ -135,15 +134,15 @@ bool solveIsKnown(const Board* board)
     return (board->playState == Flipping || board->playState == CheckingRows) && commitClearsEveryRow(board);
 }
 
-static int32_t runWellDone(Board* board)
+static PlayOutcome runWellDone(Board* board)
 {
     drawText(font1, 160, 115, TextAlign::Centre, "WELL DONE!");
     drawText(font1, 160, 125, TextAlign::Centre, "-SAVING-");
     recordSolve(board);
-    return 1;
+    return PlayOutcome::Solved;
 }
 
-int32_t playStep(Board* board)
+PlayOutcome playStep(Board* board)
 {
     switch (board->playState) {
     case Editing:
@@ -151,19 +150,20 @@ int32_t playStep(Board* board)
     case Flipping:
         runFlipping(board);
         runCheckingRows(board);
-        return 0;
+        return PlayOutcome::GoOn;
     case CheckingRows:
         runCheckingRows(board);
-        return 0;
+        return PlayOutcome::GoOn;
     case FailedDialog:
         return runDialog(board, "RETRY", Resetting, "GIVE UP");
     case PauseDialog:
         return runDialog(board, "CONTINUE PUZZLE", Editing, "QUIT TO MENU");
     case Resetting:
-        return runResetting(board);
+        runResetting(board);
+        return PlayOutcome::GoOn;
     case WellDone:
         return runWellDone(board);
     default:
-        return 0;
+        return PlayOutcome::GoOn;
     }
 }

@@ -14,8 +14,11 @@ enum PlayState : int32_t {
     WellDone = 6,
 };
 
-// One step of the play screen: 0 go on, 1 solved, 2 leave the puzzle.
-int32_t playStep(Board* board);
+// What a step of the play screen ends in.
+enum class PlayOutcome { GoOn, Solved, Leave };
+
+// One step of the play screen.
+PlayOutcome playStep(Board* board);
 void drawStepCounter(Board* board);
 
 // What "WELL DONE!" writes into the puzzle's record: solved, and the step

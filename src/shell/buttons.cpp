@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "shell/buttons_for_tests.h"
 #include "shell/desktop_window.h"
 #include "shell/quit_request.h"
 

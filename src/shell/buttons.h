@@ -69,7 +69,3 @@ void pushConsoleButton(int n, bool down);
 // sets its flags at once. F11 and Alt+Return toggle full screen; the window's
 // close button asks the game to end.
 void pollButtons();
-
-// Forgets every key and pad control held and every change still queued, as if
-// all were up; the flags are left to the next poll. For the tests.
-void letGoOfDesktopControls();

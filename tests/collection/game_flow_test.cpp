@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "collection/game_flow.h"
+#include "test_boards.h"
 #include "gfx/assets.h"
 #include "gfx/sprite.h"
 #include "menu_fixture.h"
@@ -51,6 +53,16 @@ struct FlowFixture {
     {
         struct stat st;
         return stat(path.c_str(), &st) == 0;
+    }
+};
+
+// The start and the end of a puzzle: setUpBoard and tearDownBoard.
+class BoardSetUp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        installFixtureAssets();
+        backdropIndex = 2;
     }
 };
 
@@ -238,4 +250,55 @@ TEST(GameFlow, LeavingTheGameKeepsASolveWhoseVerdictIsKnownAndNothingElse)
         if (f.c.board)
             tearDownBoard(f.c);
     }
+}
+
+TEST_F(BoardSetUp, ChoosesAPuzzleBackdropAndBuildsTheSelectedRecord)
+{
+    auto collection = std::make_unique<PuzzleCollection>();
+    collection->selected = 3;
+    collection->state = StartPuzzle;
+    collection->records[3] = framedRecord(5, 4);
+    backdropIndex = 0;
+
+    setUpBoard(*collection);
+    ASSERT_NE(collection->board, nullptr);
+    EXPECT_EQ(collection->state, Playing);
+    EXPECT_EQ(collection->board->puzzle, &collection->records[3]);
+    EXPECT_GE(backdropIndex, 1);
+    EXPECT_LE(backdropIndex, 8);
+    EXPECT_EQ(pixelAt(canvas, 2, 2), fixtureColour(&backdropImages[backdropIndex]));
+    EXPECT_EQ(pixelAt(canvas, collection->board->originX, collection->board->originY),
+              fixtureColour(&greyTileImages[0]));
+
+    // Leaving after a committed path releases its nodes too (the leak checker watches).
+    layPath(collection->board, {{1, 1}, {2, 1}, {3, 1}}, {3, 2});
+    appendPathNode(collection->board, Direction::Up);
+    const int32_t puzzleBackdrop = backdropIndex;
+    tearDownBoard(*collection);
+    EXPECT_EQ(collection->board, nullptr);
+    EXPECT_EQ(collection->state, Menu);
+    EXPECT_TRUE(collection->waitForBRelease);
+    EXPECT_EQ(backdropIndex, puzzleBackdrop) << "the menu resets it, not the teardown";
+    EXPECT_EQ(pixelAt(canvas, 160, 120), fixtureColour(&backdropImages[0]));
+    EXPECT_EQ(pixelAt(canvas, 0, 0), fixtureColour(&backdropImages[0]));
+}
+
+TEST_F(BoardSetUp, TheMenuBackdropKeepsTheCanvasWhereItIsTransparent)
+{
+    auto collection = std::make_unique<PuzzleCollection>();
+    collection->records[0] = framedRecord(3, 3);
+    setUpBoard(*collection);
+
+    // A hole in the menu backdrop: the puzzle picture stays visible through it.
+    SDL_Surface* menuBackdrop = backdropImages[0];
+    SDL_Surface* holed = solidImage(320, 240, 200, 40, 40);
+    SDL_Rect hole = {136, 96, 16, 16}; // over cell (0, 0) of the 3 x 3 board
+    SDL_FillRect(holed, &hole, 0);
+    backdropImages[0] = holed;
+    tearDownBoard(*collection);
+    backdropImages[0] = menuBackdrop;
+
+    EXPECT_EQ(pixelAt(canvas, 140, 100), fixtureColour(&greyTileImages[0]));
+    EXPECT_EQ(pixelAt(canvas, 160, 120), mapColour(200, 40, 40));
+    SDL_FreeSurface(holed);
 }

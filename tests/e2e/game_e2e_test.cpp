@@ -27,6 +27,7 @@
 #include "gfx/sprite.h"
 #include "play_script.h"
 #include "replay.h"
+#include "replay_play.h"
 #include "screen_probe.h"
 #include "shortest_path.h"
 #include "test_screen.h"
@@ -34,8 +35,6 @@
 namespace {
 
 const char* const menuTitle = "DELVARON TROV-VERSION (ALPHA)";
-
-const unsigned replaySeed = 7;
 
 // With DELVARON_E2E_EXPORT naming a folder, every script played here is also
 // written there, a picture taken after each of its commands, beside the
@@ -61,7 +60,7 @@ void exportScript(const GameFolder& folder, const PlayScript& script)
         if (words.find_first_not_of(" \t") != std::string::npos && words.find("shot") == std::string::npos)
             out << "shot " << std::setw(5) << std::setfill('0') << ++command << ".png\n";
     }
-    std::ofstream(dir + "/seed") << replaySeed << "\n";
+    std::ofstream(dir + "/seed") << testReplaySeed << "\n";
     if (std::filesystem::exists(folder.puzzleFile))
         std::filesystem::copy_file(folder.puzzleFile, dir + "/puzzles.dat");
 }
@@ -70,17 +69,7 @@ ReplayResult play(const GameFolder& folder, const PlayScript& script,
                   const std::function<void(uint32_t)>& onFrame = {})
 {
     exportScript(folder, script);
-    ReplayScript parsed;
-    std::string error;
-    EXPECT_TRUE(parseScript(script.text, "e2e", parsed, error)) << error;
-    ReplayOptions options;
-    options.workDir = folder.dir;
-    options.reseed = true;
-    options.seed = replaySeed;
-    options.onFrame = onFrame;
-    const ReplayResult result = runReplay(parsed, options);
-    EXPECT_EQ(result.status, 0) << result.error;
-    return result;
+    return playReplay(folder, script, "e2e", onFrame);
 }
 
 bool menuShown()
@@ -259,7 +248,7 @@ TEST(GameEndToEnd, ASetOfOnesOwnIsPlayedAndSavedInItsOwnFile)
     options.workDir = folder.dir;
     options.progressFile = file;
     options.reseed = true;
-    options.seed = replaySeed;
+    options.seed = testReplaySeed;
     const ReplayResult result = runReplay(parsed, options);
     ASSERT_EQ(result.status, 0) << result.error;
 
@@ -467,13 +456,7 @@ TEST_P(GameEnds, AfterTheExpectedFrameWithoutWriting)
 
 static int xWhileDrawing(PlayScript& s)
 {
-    s.leaveLoadingScreen();
-    s.release();
-    s.startPuzzle();
-    s.release();
-    s.hold("B");
-    s.release();
-    s.hold("RIGHT");
+    startDrawing(s);
     return s.hold("RIGHT X") - 1; // X acts at the frame end it arrives at
 }
 

@@ -16,6 +16,7 @@
 #include "key_events.h"
 #include "play_script.h"
 #include "replay.h"
+#include "replay_play.h"
 #include "screen_probe.h"
 #include "shortest_path.h"
 
@@ -58,27 +59,12 @@ bool wellDoneShown()
         && textShown(font1, 160, 125, TextAlign::Centre, "-SAVING-");
 }
 
-ReplayResult play(const GameFolder& folder, const PlayScript& script, const std::function<void(uint32_t)>& onFrame)
-{
-    ReplayScript parsed;
-    std::string error;
-    EXPECT_TRUE(parseScript(script.text, "quit", parsed, error)) << error;
-    ReplayOptions options;
-    options.workDir = folder.dir;
-    options.reseed = true;
-    options.seed = 7;
-    options.onFrame = onFrame;
-    const ReplayResult result = runReplay(parsed, options);
-    EXPECT_EQ(result.status, 0) << result.error;
-    return result;
-}
-
 // Plays the script, asking to quit in the given way at the end of `frame`;
 // `wellDone` tells whether "WELL DONE!" was ever on the screen.
 ReplayResult playQuittingAt(const GameFolder& folder, const PlayScript& script, int frame, Way way, bool& wellDone)
 {
     wellDone = false;
-    return play(folder, script, [&](uint32_t n) {
+    return playReplay(folder, script, "quit", [&](uint32_t n) {
         wellDone = wellDone || wellDoneShown();
         if (static_cast<int>(n) == frame)
             ask(way);
@@ -103,17 +89,6 @@ int commitOnFirstPuzzle(PlayScript& s, const std::vector<GridPoint>& path)
     const int commit = s.drawAndCommit(cursor, path);
     s.release(1500);
     return commit;
-}
-
-int startDrawing(PlayScript& s)
-{
-    s.leaveLoadingScreen();
-    s.release();
-    s.startPuzzle();
-    s.release();
-    s.hold("B");
-    s.release();
-    return s.hold("RIGHT");
 }
 
 const Screen screens[] = {
@@ -205,7 +180,7 @@ TEST_P(QuitAsThePuzzleIsSolved, EndsRightAfterTheSave)
     script.drawAndCommit(cursor, path);
     script.release(1500);
     int wellDoneFrame = 0;
-    const ReplayResult result = play(folder, script, [&](uint32_t n) {
+    const ReplayResult result = playReplay(folder, script, "quit", [&](uint32_t n) {
         if (!wellDoneFrame && wellDoneShown()) {
             wellDoneFrame = static_cast<int>(n);
             ask(GetParam());
@@ -314,7 +289,7 @@ TEST(EscapeKey, LeavesTheLoadingScreenAndPausesAPuzzle)
     int menuFrame = 0;
     bool paused = false;
     int tapAt = 12;
-    const ReplayResult result = play(folder, script, [&](uint32_t n) {
+    const ReplayResult result = playReplay(folder, script, "quit", [&](uint32_t n) {
         const int frame = static_cast<int>(n);
         if (!menuFrame && textShown(font1, 150, 7, TextAlign::Centre, "DELVARON TROV-VERSION (ALPHA)"))
             menuFrame = frame;

@@ -20,11 +20,13 @@
 #include "collection/default_puzzles.h"
 #include "collection/menu.h"
 #include "collection/puzzle_file.h"
+#include "fuzz_input.h"
 #include "gfx/sprite.h"
 #include "gfx/assets.h"
 #include "play/board.h"
 #include "play/board_draw.h"
 #include "play/play_screen.h"
+#include "seeded_random.h"
 #include "shell/buttons.h"
 #include "shell/frame_seam.h"
 #include "shell/system.h"
@@ -43,18 +45,8 @@ constexpr int playFrames = 64;
 constexpr int menuFrames = 16;
 constexpr int shownBudget = 150;
 
-// A small generator seeded from the input, so a failing input replays exactly.
-struct Random {
-    uint64_t state;
-    uint32_t next()
-    {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<uint32_t>(state >> 33);
-    }
-    uint32_t below(uint32_t n) { return next() % n; }
-};
-
-Random rng{1};
+// Seeded from the input, so a failing input replays exactly.
+SeededRandom rng{1};
 int shownFrames = 0;
 Board* playing = nullptr;
 std::string filePath;
@@ -175,12 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static PuzzleCollection collection;
     static PuzzleRecord expected[recordCount];
 
-    FILE* file = std::fopen(filePath.c_str(), "wb");
-    if (!file)
+    if (!writeFuzzInput(filePath, data, size))
         fail("cannot write " + filePath);
-    if (size)
-        std::fwrite(data, 1, size, file);
-    std::fclose(file);
 
     uint64_t seed = 1469598103934665603ull;
     for (size_t i = 0; i < size; ++i)
@@ -233,9 +221,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const int32_t oldScore = record.score;
             const int32_t oldRecord = record.record;
             const int32_t steps = playing->steps;
-            const int32_t result = playStep(playing);
+            const PlayOutcome result = playStep(playing);
             checkBoard("after playStep");
-            if (result == 1) {
+            if (result == PlayOutcome::Solved) {
                 // A solve: what the game keeps of it, and nothing else changes.
                 const int32_t score = oldScore == 0 || oldScore > steps ? steps : oldScore;
                 const int32_t best = oldRecord == 0 || oldRecord > steps ? steps : oldRecord;
@@ -247,7 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 saved = true;
             }
             countFrame();
-            if (result != 0)
+            if (result != PlayOutcome::GoOn)
                 break;
         }
         destroyBoard(playing);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "collection/puzzle_file.h"
+#include "fuzz_input.h"
 #include "puzzle_check.h"
 
 namespace {
@@ -39,12 +40,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Through a real file and the game's own reader, as the tool does.
-    FILE* file = std::fopen(filePath.c_str(), "wb");
-    if (!file)
+    if (!writeFuzzInput(filePath, data, size))
         fail("cannot write " + filePath);
-    if (size)
-        std::fwrite(data, 1, size, file);
-    std::fclose(file);
     std::vector<PuzzleRecord> records(recordCount);
     const int whole = readPuzzleFile(filePath.c_str(), records.data());
     if (whole < 0 || whole > recordCount || static_cast<size_t>(whole) != std::min<size_t>(size / sizeof(PuzzleRecord), recordCount))

@@ -78,9 +78,8 @@ exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xpid=$!
 exec 3>&-
-n=0
-while [ ! -s "$work/display" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-[ -s "$work/display" ] || fail "Xvfb did not start"
+. "$source/tests/support/x_screen.sh"
+await '[ -s "$work/display" ]' 100 || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$work/display")
 
 home=$work/home
@@ -89,8 +88,7 @@ mkdir -p "$home" "$elsewhere/data"
 (cd "$elsewhere" && env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$home" SDL_AUDIODRIVER=dummy \
     "$game" >"$work/out" 2>"$work/err") &
 gpid=$!
-window=$(timeout 20 xdotool search --sync --name '^DELVARON$' | head -1) || fail "no game window"
-xdotool windowfocus --sync "$window"
+game_window 200 || fail "no game window"
 class=$(sed -n 's/^StartupWMClass=//p' "$root/share/applications/$app.desktop")
 [ -n "$class" ] && xdotool search --class "^$class\$" | grep -qx "$window" ||
     fail "the window's class is not the desktop entry's StartupWMClass '$class'"
@@ -98,35 +96,22 @@ class=$(sed -n 's/^StartupWMClass=//p' "$root/share/applications/$app.desktop")
 icon=$(xprop -id "$window" -f _NET_WM_ICON 32c ' = $0, $1' _NET_WM_ICON)
 case $icon in *" = 64, 64") ;; *) fail "the window has no 64x64 icon: $icon" ;; esac
 size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
-# 1280x1024 leaves room for 3x: 960x720.
-[ "$(size)" = 960x720 ] || fail "the window opened at $(size), not 960x720"
-# Resized to 1000x700 the picture keeps its shape at a whole factor, 2x, with a
-# black border: 640x480 from (180, 110). The art has no pure black pixel.
+position() { xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9,]*\).*/\1/p'; }
+# Each change below is waited for, up to 10 s: the game takes it at its next
+# frame end and draws the frame after.
 xdotool windowsize "$window" 1000 700
-sleep 0.7
-import -window "$window" "$work/resized.png"
-colour() { convert "$work/resized.png" -format "%[fx:p{$1,$2}.r+p{$1,$2}.g+p{$1,$2}.b>0?1:0]" info:; }
-for spot in "175 350 0" "185 350 1" "500 105 0" "500 115 1" "815 350 1" "825 350 0" "500 585 1" "500 595 0"; do
-    set -- $spot
-    [ "$(colour "$1" "$2")" = "$3" ] || fail "resized to 1000x700, the pixel at ($1, $2) should be $([ "$3" = 1 ] && echo picture || echo border)"
-done
+await 'shows "$window" "175,350,0 185,350,1 500,105,0 500,115,1 815,350,1 825,350,0 500,585,1 500,595,0" "$work/shown.png"' 100 ||
+    fail "resized to 1000x700: $wrong"
 xdotool windowsize "$window" 960 720
+await '[ "$(size)" = 960x720 ]' 100 || fail "sized back to 960x720, the window is $(size)"
 # Full screen with no window manager (this X server has none) covers the whole
 # screen, the picture at 4x from (0, 32) to (1280, 992); leaving gives the window back.
-position() { xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9,]*\).*/\1/p'; }
-sleep 0.3
 windowed_at=$(position)
 xdotool key F11
-sleep 0.7
-[ "$(size)" = 1280x1024 ] && [ "$(position)" = 0,0 ] || fail "full screen is $(size) at $(position), not 1280x1024 at 0,0"
-import -window root "$work/resized.png"
-for spot in "640 28 0" "640 36 1" "640 988 1" "640 996 0" "2 500 1" "1277 500 1"; do
-    set -- $spot
-    [ "$(colour "$1" "$2")" = "$3" ] || fail "full screen, the pixel at ($1, $2) should be $([ "$3" = 1 ] && echo picture || echo border)"
-done
+await '[ "$(size)" = 1280x1024 ] && [ "$(position)" = 0,0 ]' 100 || fail "full screen is $(size) at $(position), not 1280x1024 at 0,0"
+await 'shows root "640,28,0 640,36,1 640,988,1 640,996,0 2,500,1 1277,500,1" "$work/shown.png"' 100 || fail "full screen: $wrong"
 xdotool key alt+Return
-sleep 0.7
-[ "$(size)" = 960x720 ] && [ "$(position)" = "$windowed_at" ] ||
+await '[ "$(size)" = 960x720 ] && [ "$(position)" = "$windowed_at" ]' 100 ||
     fail "leaving full screen gave $(size) at $(position), not 960x720 at $windowed_at"
 tap() { xdotool key "$1"; sleep 0.3; }
 # START leaves the loading screen once its ten frames have loaded; the menu
@@ -144,14 +129,10 @@ moves=$(awk '$1 == "hold" { k = $2; if (k == "B") k = "space"; else k = substr(k
 steps=$(awk 'NR == 1 { print $4 }' "$work/moves")
 for key in $moves; do tap "$key"; done # the last commits: the rows clear, "WELL DONE!", the save
 progress=$home/.local/share/delvaron/puzzles.dat
-n=0
-while [ ! -f "$progress" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-[ -f "$progress" ] || { cat "$work/out" "$work/err" >&2; fail "no puzzles.dat in the XDG folder"; }
+await '[ -f "$progress" ]' 100 || { cat "$work/out" "$work/err" >&2; fail "no puzzles.dat in the XDG folder"; }
 sleep 0.5
 tap q
-n=0
-while kill -0 "$gpid" 2>/dev/null && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-kill -0 "$gpid" 2>/dev/null && fail "q did not end the game"
+await '! kill -0 "$gpid" 2>/dev/null' 100 || fail "q did not end the game"
 wait "$gpid" || fail "the game ended with status $?"
 gpid=""
 
@@ -168,8 +149,7 @@ grep -q "score $steps, solved" "$work/show" || { cat "$work/show"; fail "puzzle 
 (cd "$elsewhere" && env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$home" SDL_AUDIODRIVER=dummy \
     "$game" --scale=16 >"$work/out" 2>"$work/err") &
 gpid=$!
-window=$(timeout 20 xdotool search --sync --name '^DELVARON$' | head -1) || fail "no game window at --scale=16"
-xdotool windowfocus --sync "$window"
+game_window 200 || fail "no game window at --scale=16"
 [ "$(size)" = 1280x960 ] || fail "at --scale=16 the window opened at $(size), not 1280x960"
 # The game's own lines (the graphics stack beneath may add its own, as Mesa does
 # for a home whose cache it cannot make).

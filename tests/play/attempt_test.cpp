@@ -25,20 +25,20 @@ protected:
         setUpPlayFixtures();
         record = makeRecord(twoRowPuzzle);
         board = createBoard(&record);
-        EXPECT_EQ(frame({}), 0); // lets go of the latch set up with the board
+        EXPECT_EQ(frame({}), PlayOutcome::GoOn); // lets go of the latch set up with the board
     }
     void TearDown() override { destroyBoard(board); }
 
-    int32_t frame(const std::vector<int>& held)
+    PlayOutcome frame(const std::vector<int>& held)
     {
-        const int32_t result = playFrame(board, held);
+        const PlayOutcome result = playFrame(board, held);
         EXPECT_TRUE(boardInvariantsHold(board));
         return result;
     }
     // A press and a release: one move, one start or one commit.
-    int32_t tap(int n)
+    PlayOutcome tap(int n)
     {
-        const int32_t result = frame({n});
+        const PlayOutcome result = frame({n});
         frame({});
         return result;
     }
@@ -57,7 +57,7 @@ TEST_F(Attempt, ShortestPathSolvesThePuzzleAndBecomesScoreAndRecord)
     tap(down);
     tap(left);
     EXPECT_EQ(board->steps, 3);
-    EXPECT_EQ(frame({b}), 0); // the commit adds the cursor's cell (2, 2)
+    EXPECT_EQ(frame({b}), PlayOutcome::GoOn); // the commit adds the cursor's cell (2, 2)
     EXPECT_EQ(board->playState, Flipping);
     EXPECT_EQ(board->steps, 4);
     EXPECT_EQ(readText(font1, 230), "4");
@@ -68,13 +68,13 @@ TEST_F(Attempt, ShortestPathSolvesThePuzzleAndBecomesScoreAndRecord)
     EXPECT_EQ(cellImage(board, 2, 2)[0], 'P');
 
     const bool oddStart = frameCounter % 2 == 1;
-    EXPECT_EQ(frame({}), 0);
+    EXPECT_EQ(frame({}), PlayOutcome::GoOn);
     EXPECT_EQ(lastFrameCount(), (oddStart ? 16 : 15) + 2 * 4 * 5 + 1);
     ASSERT_EQ(board->playState, WellDone);
     for (int x = 1; x <= 4; ++x)
         EXPECT_EQ(board->columns[x][1].colour, cleared);
 
-    EXPECT_EQ(frame({}), 1);
+    EXPECT_EQ(frame({}), PlayOutcome::Solved);
     EXPECT_EQ(record.solved, 1);
     EXPECT_EQ(record.score, 4);
     EXPECT_EQ(record.record, 4);
@@ -90,18 +90,18 @@ TEST_F(Attempt, WrongPathFailsThenRetryKeepsThePathLessItsLastCellAndYCancels)
     // Commit (2,1) (3,1) and keep B held: row 1 turns all white and is swept,
     // row 2 stays mixed. B is still down when the dialog first runs, and the
     // commit did not latch it, so "RETRY" is taken in that very frame.
-    EXPECT_EQ(frame({b}), 0);
-    EXPECT_EQ(frame({b}), 0);
+    EXPECT_EQ(frame({b}), PlayOutcome::GoOn);
+    EXPECT_EQ(frame({b}), PlayOutcome::GoOn);
     ASSERT_EQ(board->playState, FailedDialog);
     for (int x = 1; x <= 4; ++x)
         EXPECT_EQ(imageAt(canvas, cellCentreX(board, x), cellCentreY(board, 1)), "G8");
 
-    EXPECT_EQ(frame({b}), 0);
+    EXPECT_EQ(frame({b}), PlayOutcome::GoOn);
     EXPECT_EQ(board->playState, Resetting);
     EXPECT_EQ(readText(font2, 115), "RETRY");
     EXPECT_EQ(readText(font1, 125), "GIVE UP");
 
-    EXPECT_EQ(frame({b}), 0);
+    EXPECT_EQ(frame({b}), PlayOutcome::GoOn);
     EXPECT_EQ(board->playState, Editing);
     EXPECT_EQ(board->steps, 1);
     EXPECT_TRUE(board->columns[2][1].onPath);
@@ -131,9 +131,9 @@ TEST_F(Attempt, GiveUpLeavesThePuzzleUnsolved)
     tap(b); // a one-node path on (1, 1): row 1 becomes B B B W, nothing uniform
     frame({});
     ASSERT_EQ(board->playState, FailedDialog);
-    EXPECT_EQ(frame({down}), 0);
+    EXPECT_EQ(frame({down}), PlayOutcome::GoOn);
     EXPECT_EQ(readText(font2, 125), "GIVE UP");
-    EXPECT_EQ(frame({down, b}), 2);
+    EXPECT_EQ(frame({down, b}), PlayOutcome::Leave);
     EXPECT_EQ(record.solved, 0);
     EXPECT_EQ(record.score, 0);
 }

@@ -8,22 +8,6 @@
 #include "shell/buttons.h"
 #include "test_screen.h"
 
-PuzzleRecord framedRecord(int32_t width, int32_t height)
-{
-    PuzzleRecord record{};
-    record.width = width;
-    record.height = height;
-    const int32_t w = recordWidth(record);
-    const int32_t h = recordHeight(record);
-    for (int32_t x = 0; x < w; ++x) {
-        for (int32_t y = 0; y < h; ++y) {
-            const bool ring = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-            recordCell(record, x, y) = ring ? frame : ((x + y) % 2 == 0 ? black : white);
-        }
-    }
-    return record;
-}
-
 BoardHandle makeBoard(PuzzleRecord& record)
 {
     return BoardHandle(createBoard(&record), destroyBoard);

@@ -7,16 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "test_boards.h"
 #include "play/puzzle_record.h"
 #include "play/board.h"
 
 namespace button {
 constexpr int up = 0, left = 2, down = 4, right = 6, start = 8, b = 13, y = 15;
 }
-
-// A record of the given stored size: frame pieces on the ring, and black and
-// white cells inside in a checkerboard (black where x + y is even).
-PuzzleRecord framedRecord(int32_t width, int32_t height);
 
 using BoardHandle = std::unique_ptr<Board, void (*)(Board*)>;
 BoardHandle makeBoard(PuzzleRecord& record);

@@ -1,15 +1,12 @@
 // The Board model: set-up from a record, the two ways a path shrinks, the
-// random backdrop, and the start and end of a puzzle in the game flow.
+// random backdrop.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <set>
 
 #include "board_fixture.h"
 #include "board_invariants.h"
-#include "collection/collection.h"
-#include "collection/game_flow.h"
 #include "gfx/assets.h"
 #include "play/board.h"
 #include "play/path_edit.h"
@@ -26,19 +23,6 @@ protected:
         backdropIndex = 2;
     }
 };
-
-// Lays a path through the given cells, the cursor ending on `cursor`.
-void layPath(Board* board, std::initializer_list<std::pair<int, int>> cells, std::pair<int, int> cursor)
-{
-    board->pathActive = true;
-    for (auto [x, y] : cells) {
-        board->cursorX = x;
-        board->cursorY = y;
-        appendPathNode(board, Direction::Right);
-    }
-    board->cursorX = cursor.first;
-    board->cursorY = cursor.second;
-}
 
 } // namespace
 
@@ -176,55 +160,4 @@ TEST_F(BoardTest, RandomRangeWithoutARangeIsZeroAndDrawsNothing)
         seedGameRandom(1234);
         EXPECT_EQ(next, gameRandom()) << "rand was called for " << min << ", " << max;
     }
-}
-
-TEST_F(BoardTest, SetUpChoosesAPuzzleBackdropAndBuildsTheSelectedRecord)
-{
-    auto collection = std::make_unique<PuzzleCollection>();
-    collection->selected = 3;
-    collection->state = StartPuzzle;
-    collection->records[3] = framedRecord(5, 4);
-    backdropIndex = 0;
-
-    setUpBoard(*collection);
-    ASSERT_NE(collection->board, nullptr);
-    EXPECT_EQ(collection->state, Playing);
-    EXPECT_EQ(collection->board->puzzle, &collection->records[3]);
-    EXPECT_GE(backdropIndex, 1);
-    EXPECT_LE(backdropIndex, 8);
-    EXPECT_EQ(pixelAt(canvas, 2, 2), fixtureColour(&backdropImages[backdropIndex]));
-    EXPECT_EQ(pixelAt(canvas, collection->board->originX, collection->board->originY),
-              fixtureColour(&greyTileImages[0]));
-
-    // Leaving after a committed path releases its nodes too (the leak checker watches).
-    layPath(collection->board, {{1, 1}, {2, 1}, {3, 1}}, {3, 2});
-    appendPathNode(collection->board, Direction::Up);
-    const int32_t puzzleBackdrop = backdropIndex;
-    tearDownBoard(*collection);
-    EXPECT_EQ(collection->board, nullptr);
-    EXPECT_EQ(collection->state, Menu);
-    EXPECT_TRUE(collection->waitForBRelease);
-    EXPECT_EQ(backdropIndex, puzzleBackdrop) << "the menu resets it, not the teardown";
-    EXPECT_EQ(pixelAt(canvas, 160, 120), fixtureColour(&backdropImages[0]));
-    EXPECT_EQ(pixelAt(canvas, 0, 0), fixtureColour(&backdropImages[0]));
-}
-
-TEST_F(BoardTest, TheMenuBackdropKeepsTheCanvasWhereItIsTransparent)
-{
-    auto collection = std::make_unique<PuzzleCollection>();
-    collection->records[0] = framedRecord(3, 3);
-    setUpBoard(*collection);
-
-    // A hole in the menu backdrop: the puzzle picture stays visible through it.
-    SDL_Surface* menuBackdrop = backdropImages[0];
-    SDL_Surface* holed = solidImage(320, 240, 200, 40, 40);
-    SDL_Rect hole = {136, 96, 16, 16}; // over cell (0, 0) of the 3 x 3 board
-    SDL_FillRect(holed, &hole, 0);
-    backdropImages[0] = holed;
-    tearDownBoard(*collection);
-    backdropImages[0] = menuBackdrop;
-
-    EXPECT_EQ(pixelAt(canvas, 140, 100), fixtureColour(&greyTileImages[0]));
-    EXPECT_EQ(pixelAt(canvas, 160, 120), mapColour(200, 40, 40));
-    SDL_FreeSurface(holed);
 }

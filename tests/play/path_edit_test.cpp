@@ -45,13 +45,13 @@ protected:
     }
 
     // One frame with exactly these buttons held; the sounds it played are in `heard`.
-    int32_t frame(std::initializer_list<int> held)
+    BoardInput frame(std::initializer_list<int> held)
     {
         holdButtons(held);
         forgetSounds();
-        const int32_t result = handleBoardInput(board_);
+        const BoardInput result = handleBoardInput(board_);
         heard = soundNames();
-        if (result == 1)
+        if (result == BoardInput::Committed)
             board_->playState = 1; // the play screen leaves editing after a commit
         EXPECT_TRUE(boardInvariantsHold(board_));
         EXPECT_TRUE(pathMarkersAgree(board_));
@@ -168,7 +168,7 @@ TEST_F(PathEditTest, CommitMarksTheCursorsCellAsIfThePathWentOnUpwards)
         board_->playState = 1; // what the play screen does with the result
         holdButtons({button::b});
         forgetSounds();
-        EXPECT_EQ(handleBoardInput(board_), 1);
+        EXPECT_EQ(handleBoardInput(board_), BoardInput::Committed);
         EXPECT_EQ(soundNames(), Names{"deactivate"});
         EXPECT_TRUE(boardInvariantsHold(board_));
         const PathNode* last = node(board_->steps);
@@ -236,7 +236,7 @@ TEST_F(PathEditTest, RefusedMoveOntoThePathRepeatsEveryFrameInSilence)
 TEST_F(PathEditTest, BHeldFromTheMenuWaitsUntilEveryWatchedButtonWasUp)
 {
     for (int f = 0; f < 3; ++f) {
-        EXPECT_EQ(frame({button::b}), 0);
+        EXPECT_EQ(frame({button::b}), BoardInput::Nothing);
         EXPECT_FALSE(board_->pathActive);
     }
     frame({button::b, button::right}); // directions still work under the latch
@@ -247,12 +247,12 @@ TEST_F(PathEditTest, BHeldFromTheMenuWaitsUntilEveryWatchedButtonWasUp)
     frame({button::right, button::b});
     EXPECT_FALSE(board_->pathActive);
     // START is not a watched button: with a direction held the latch stays and START is ignored.
-    EXPECT_EQ(frame({button::right, button::start}), 0);
+    EXPECT_EQ(frame({button::right, button::start}), BoardInput::Nothing);
     EXPECT_TRUE(board_->inputLatch);
 
     frame({});
     EXPECT_FALSE(board_->inputLatch);
-    EXPECT_EQ(frame({button::b}), 0);
+    EXPECT_EQ(frame({button::b}), BoardInput::Nothing);
     EXPECT_TRUE(board_->pathActive);
     EXPECT_TRUE(board_->inputLatch);
     EXPECT_EQ(board_->cursorFrame, 1);
@@ -268,12 +268,12 @@ TEST_F(PathEditTest, OnlyTheSixWatchedButtonsKeepTheLatch)
         const bool watched = n == button::up || n == button::left || n == button::down || n == button::right ||
                              n == button::b || n == button::y;
         board_->inputLatch = true;
-        const int32_t result = frame({n});
+        const BoardInput result = frame({n});
         if (n == button::start) {
-            EXPECT_EQ(result, 2) << "START alone releases the latch and is taken in the same frame";
+            EXPECT_EQ(result, BoardInput::Paused) << "START alone releases the latch and is taken in the same frame";
             continue;
         }
-        EXPECT_EQ(result, 0) << "button " << n;
+        EXPECT_EQ(result, BoardInput::Nothing) << "button " << n;
         EXPECT_EQ(board_->inputLatch, watched) << "button " << n;
         EXPECT_FALSE(board_->pathActive) << "button " << n;
     }
@@ -293,7 +293,7 @@ TEST_F(PathEditTest, StartedPathIgnoresBAndYWhileADirectionStaysHeld)
     EXPECT_GE(board_->steps, 2);
     EXPECT_EQ(board_->cursorY, board_->steps);
     frame({});
-    EXPECT_EQ(frame({button::b}), 1);
+    EXPECT_EQ(frame({button::b}), BoardInput::Committed);
 }
 
 TEST_F(PathEditTest, SecondBWithoutAMoveCommitsAOneNodePath)
@@ -302,7 +302,7 @@ TEST_F(PathEditTest, SecondBWithoutAMoveCommitsAOneNodePath)
     frame({});
     frame({button::b});
     frame({});
-    EXPECT_EQ(frame({button::b}), 1);
+    EXPECT_EQ(frame({button::b}), BoardInput::Committed);
     EXPECT_EQ(heard, Names{"deactivate"});
     ASSERT_NE(board_->path, nullptr);
     EXPECT_EQ(board_->path->next, nullptr);
@@ -315,7 +315,7 @@ TEST_F(PathEditTest, SecondBWithoutAMoveCommitsAOneNodePath)
 TEST_F(PathEditTest, YCancelsThePathAndLeavesTheCursorWhereItIs)
 {
     frame({});
-    EXPECT_EQ(frame({button::y}), 0);
+    EXPECT_EQ(frame({button::y}), BoardInput::Nothing);
     EXPECT_TRUE(heard.empty()) << "no path, nothing to cancel";
 
     drawPath(1, 1, {button::right, button::right, button::down});
@@ -333,7 +333,7 @@ TEST_F(PathEditTest, YCancelsThePathAndLeavesTheCursorWhereItIs)
 TEST_F(PathEditTest, BAndYInOneFrameStartAndCancelAtOnce)
 {
     frame({});
-    EXPECT_EQ(frame({button::b, button::y}), 0);
+    EXPECT_EQ(frame({button::b, button::y}), BoardInput::Nothing);
     EXPECT_EQ(heard, (Names{"activate", "deactivate"}));
     EXPECT_FALSE(board_->pathActive);
     EXPECT_TRUE(board_->inputLatch);
@@ -342,7 +342,7 @@ TEST_F(PathEditTest, BAndYInOneFrameStartAndCancelAtOnce)
 TEST_F(PathEditTest, BAndStartInOneFrameStartThePathAndAskForThePause)
 {
     frame({});
-    EXPECT_EQ(frame({button::b, button::start}), 2);
+    EXPECT_EQ(frame({button::b, button::start}), BoardInput::Paused);
     EXPECT_EQ(heard, Names{"activate"});
     EXPECT_TRUE(board_->pathActive);
     EXPECT_TRUE(board_->inputLatch);
@@ -351,15 +351,15 @@ TEST_F(PathEditTest, BAndStartInOneFrameStartThePathAndAskForThePause)
 TEST_F(PathEditTest, StartWhileDrawingAsksForThePauseAndKeepsThePath)
 {
     drawPath(2, 2, {button::right, button::down});
-    EXPECT_EQ(frame({button::start}), 2);
+    EXPECT_EQ(frame({button::start}), BoardInput::Paused);
     EXPECT_TRUE(heard.empty());
     EXPECT_TRUE(board_->inputLatch);
     EXPECT_EQ(board_->steps, 2);
     // Back from the pause, the B that closed it does nothing until released.
-    EXPECT_EQ(frame({button::b}), 0);
+    EXPECT_EQ(frame({button::b}), BoardInput::Nothing);
     EXPECT_EQ(board_->steps, 2);
     frame({});
-    EXPECT_EQ(frame({button::right}), 0);
+    EXPECT_EQ(frame({button::right}), BoardInput::Nothing);
     EXPECT_EQ(board_->steps, 3);
 }
 

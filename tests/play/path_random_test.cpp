@@ -45,11 +45,11 @@ Tally drive(const Shape& shape, uint32_t seed, int frames)
         if (chance(random) < 0.03) // now and then everything up, which frees the latch
             buttons = Buttons{};
 
-        const int32_t result = handleBoardInput(board);
-        if (result == 1) {
+        const BoardInput result = handleBoardInput(board);
+        if (result == BoardInput::Committed) {
             tally.commits += 1;
             board->playState = 1;
-        } else if (result == 2) {
+        } else if (result == BoardInput::Paused) {
             tally.pauses += 1;
             board->playState = 4;
         }
@@ -63,7 +63,7 @@ Tally drive(const Shape& shape, uint32_t seed, int frames)
             break;
         }
 
-        if (result == 1) {
+        if (result == BoardInput::Committed) {
             // Failed and retried (the committed node comes off again), or given up.
             if (chance(random) < 0.7) {
                 removeLastPathNode(board);
@@ -72,7 +72,7 @@ Tally drive(const Shape& shape, uint32_t seed, int frames)
                 destroyBoard(board);
                 board = createBoard(&record);
             }
-        } else if (result == 2) {
+        } else if (result == BoardInput::Paused) {
             board->playState = 0; // continue the puzzle
         }
         const ::testing::AssertionResult resumed = boardInvariantsHold(board);

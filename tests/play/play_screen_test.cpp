@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override { destroyBoard(board); }
 
-    int32_t step(const std::vector<int>& held) { return playFrame(board, held); }
+    PlayOutcome step(const std::vector<int>& held) { return playFrame(board, held); }
 
     PuzzleRecord record;
     Board* board = nullptr;
@@ -74,7 +74,7 @@ TEST_F(PlayScreen, IdleCursorStepsThroughItsEightImagesTwoFramesEach)
     board->cursorY = 3;
     for (uint32_t i = 0; i < 34; ++i) {
         frameCounter = 100 + i; // from an even frame
-        EXPECT_EQ(step({}), 0);
+        EXPECT_EQ(step({}), PlayOutcome::GoOn);
         const int expected = static_cast<int>((i / 2 + 1) % 8);
         EXPECT_EQ(board->cursorFrame, expected) << "frame " << i;
         EXPECT_EQ(cellImage(board, 2, 3), "S" + std::to_string(expected)) << "frame " << i;
@@ -149,26 +149,27 @@ TEST_F(PlayScreen, DialogsMoveTheHighlightByHeldLevelsAndTakeBOncePerPress)
         bool latch;
         int32_t choice;
         std::vector<int> held;
-        int32_t result;
+        PlayOutcome result;
         PlayState stateAfter;
         int32_t choiceAfter;
         bool latchAfter;
     };
     using namespace button;
+    constexpr PlayOutcome GoOn = PlayOutcome::GoOn, Leave = PlayOutcome::Leave;
     const Case cases[] = {
-        {FailedDialog, false, 0, {}, 0, FailedDialog, 0, false},
-        {FailedDialog, false, 0, {down}, 0, FailedDialog, 1, false},
-        {FailedDialog, false, 1, {up}, 0, FailedDialog, 0, false},
-        {FailedDialog, false, 0, {up, down}, 0, FailedDialog, 1, false},   // down wins
-        {FailedDialog, false, 1, {up, down}, 0, FailedDialog, 1, false},
-        {FailedDialog, false, 0, {b}, 0, Resetting, 0, true},
-        {FailedDialog, false, 0, {b, down}, 2, FailedDialog, 1, true},     // "GIVE UP" in the same frame
-        {FailedDialog, true, 0, {b}, 0, FailedDialog, 0, true},            // B not yet released
-        {FailedDialog, true, 0, {}, 0, FailedDialog, 0, false},
-        {FailedDialog, true, 1, {up}, 0, FailedDialog, 0, false},          // B up frees the latch, whatever else
-        {PauseDialog, false, 0, {b}, 0, Editing, 0, true},
-        {PauseDialog, false, 1, {b}, 2, PauseDialog, 1, true},
-        {PauseDialog, true, 0, {b}, 0, PauseDialog, 0, true},
+        {FailedDialog, false, 0, {}, GoOn, FailedDialog, 0, false},
+        {FailedDialog, false, 0, {down}, GoOn, FailedDialog, 1, false},
+        {FailedDialog, false, 1, {up}, GoOn, FailedDialog, 0, false},
+        {FailedDialog, false, 0, {up, down}, GoOn, FailedDialog, 1, false},   // down wins
+        {FailedDialog, false, 1, {up, down}, GoOn, FailedDialog, 1, false},
+        {FailedDialog, false, 0, {b}, GoOn, Resetting, 0, true},
+        {FailedDialog, false, 0, {b, down}, Leave, FailedDialog, 1, true},     // "GIVE UP" in the same frame
+        {FailedDialog, true, 0, {b}, GoOn, FailedDialog, 0, true},            // B not yet released
+        {FailedDialog, true, 0, {}, GoOn, FailedDialog, 0, false},
+        {FailedDialog, true, 1, {up}, GoOn, FailedDialog, 0, false},          // B up frees the latch, whatever else
+        {PauseDialog, false, 0, {b}, GoOn, Editing, 0, true},
+        {PauseDialog, false, 1, {b}, Leave, PauseDialog, 1, true},
+        {PauseDialog, true, 0, {b}, GoOn, PauseDialog, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.state << " latch " << c.latch << " choice " << c.choice
@@ -181,7 +182,7 @@ TEST_F(PlayScreen, DialogsMoveTheHighlightByHeldLevelsAndTakeBOncePerPress)
         EXPECT_EQ(board->dialogChoice, c.choiceAfter);
         EXPECT_EQ(board->inputLatch, c.latchAfter);
         EXPECT_EQ(readText(font1, 230), "0"); // the counter comes first, whatever follows
-        if (c.result == 2) {
+        if (c.result == Leave) {
             EXPECT_NE(imageAt(screen, 160, 120), "Q"); // nothing more in that frame
             continue;
         }
@@ -203,12 +204,12 @@ TEST_F(PlayScreen, PauseDialogIgnoresTheBHeldWhenItOpens)
     ASSERT_EQ(board->playState, PauseDialog); // B and START together: the path starts, START wins
     EXPECT_EQ(cellImage(board, 0, 0)[0], 'P') << "that frame is drawn all the same";
     EXPECT_TRUE(board->inputLatch);
-    EXPECT_EQ(step({b}), 0);
+    EXPECT_EQ(step({b}), PlayOutcome::GoOn);
     EXPECT_EQ(board->playState, PauseDialog);
     EXPECT_EQ(readText(font2, 115), "CONTINUE PUZZLE"); // opens on the upper line
     step({});
     EXPECT_FALSE(board->inputLatch);
-    EXPECT_EQ(step({b}), 0);
+    EXPECT_EQ(step({b}), PlayOutcome::GoOn);
     EXPECT_EQ(board->playState, Editing);
     // Back in editing the same B does nothing until everything is released.
     const int32_t steps = board->steps;
@@ -237,7 +238,7 @@ TEST_F(PlayScreen, RetryTakesOffOnlyTheCommittedNodeAndBringsBackEveryColour)
                 board->columns[x][y].colour = (x + y) % 2 == 0 ? cleared : white;
         board->playState = Resetting;
         fillSurface(canvas, 250, 250, 250);
-        EXPECT_EQ(step({}), 0);
+        EXPECT_EQ(step({}), PlayOutcome::GoOn);
 
         EXPECT_EQ(board->playState, Editing);
         EXPECT_TRUE(board->pathActive);
@@ -284,7 +285,7 @@ TEST_F(PlayScreen, WellDoneKeepsTheBestOfScoreAndRecordAndSaysSo)
         board->steps = 6;
         board->playState = WellDone;
         fillSurface(screen, 0, 0, 0);
-        EXPECT_EQ(playStep(board), 1);
+        EXPECT_EQ(playStep(board), PlayOutcome::Solved);
         EXPECT_EQ(record.solved, 1);
         EXPECT_EQ(record.score, c.score2);
         EXPECT_EQ(record.record, c.record2);
@@ -309,7 +310,7 @@ TEST_F(PlayScreen, UnknownStatesDrawNothingAndChangeNothing)
                 shown[static_cast<size_t>(y * 320 + x)] = static_cast<uint16_t>(pixelAt(screen, x, y));
         pushButton(button::b, true);
         pollButtons();
-        EXPECT_EQ(playStep(board), 0);
+        EXPECT_EQ(playStep(board), PlayOutcome::GoOn);
         EXPECT_EQ(std::memcmp(&before, board, sizeof before), 0);
         int changed = 0;
         for (int y = 0; y < 240; ++y)

@@ -190,7 +190,7 @@ std::vector<Frame> recordFrames(const Board* board, const CellList& cells, const
 static int framesEnded;
 static void countFrame() { ++framesEnded; }
 
-int32_t playFrame(Board* board, const std::vector<int>& held)
+PlayOutcome playFrame(Board* board, const std::vector<int>& held)
 {
     releaseAllButtons();
     for (int n : held)
@@ -199,7 +199,7 @@ int32_t playFrame(Board* board, const std::vector<int>& held)
     framesEnded = 0;
     shellSeam.atFrameEnd = countFrame;
     drawCentered(canvas, 160, 120);
-    const int32_t result = playStep(board);
+    const PlayOutcome result = playStep(board);
     endFrame();
     shellSeam.atFrameEnd = nullptr;
     return result;

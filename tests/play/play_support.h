@@ -14,6 +14,7 @@
 
 #include "play/puzzle_record.h"
 #include "play/board.h"
+#include "play/play_screen.h"
 
 // Fixture assets once per process, with readable fonts in font1 and font2.
 void setUpPlayFixtures();
@@ -50,7 +51,7 @@ std::vector<Frame> recordFrames(const Board* board, const CellList& cells, const
 
 // One frame of the main loop with exactly these buttons held (console
 // numbers): canvas onto the screen, playStep, endFrame. Returns playStep's result.
-int32_t playFrame(Board* board, const std::vector<int>& held);
+PlayOutcome playFrame(Board* board, const std::vector<int>& held);
 // How many frames the last playFrame call ended in all (1 unless it ran an animation).
 int lastFrameCount();
 

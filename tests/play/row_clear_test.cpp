@@ -89,7 +89,7 @@ TEST_F(RowClear, SweepOfAFiveColumnRowDrawsTheEntriesOfItsColourFrameByFrame)
         start({"#####", row, "#####"});
         const std::string set = row[1] == 'W' ? "W" : "B";
         board->playState = CheckingRows;
-        const auto frames = recordFrames(board, {{1, 1}, {2, 1}, {3, 1}}, [&] { EXPECT_EQ(playStep(board), 0); });
+        const auto frames = recordFrames(board, {{1, 1}, {2, 1}, {3, 1}}, [&] { EXPECT_EQ(playStep(board), PlayOutcome::GoOn); });
 
         ASSERT_EQ(frames.size(), 16u);
         for (size_t i = 0; i < 16; ++i) {
@@ -170,7 +170,7 @@ TEST_F(RowClear, VerdictFollowsFromTheRowsLeftUniformByTheChange)
         layPath(board, c.path);
         board->playState = Flipping;
         frameCounter = 200;
-        const auto frames = recordFrames(board, {}, [&] { EXPECT_EQ(playStep(board), 0); });
+        const auto frames = recordFrames(board, {}, [&] { EXPECT_EQ(playStep(board), PlayOutcome::GoOn); });
 
         EXPECT_EQ(frames.size(), c.frames);
         EXPECT_EQ(board->playState, c.verdict);

@@ -9,17 +9,9 @@
 
 #include "difficulty.h"
 #include "set_rules.h"
-#include "puzzle_text.h"
+#include "text_board.h"
 
 namespace {
-
-PuzzleRecord board(const std::string& rows)
-{
-    std::vector<TextProblem> problems;
-    const std::vector<TextPuzzle> p = parsePuzzleText("puzzle 1 par 0\n" + rows, problems);
-    EXPECT_TRUE(problems.empty());
-    return p.at(0).record;
-}
 
 struct Case {
     const char* name;

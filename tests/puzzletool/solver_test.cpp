@@ -12,16 +12,9 @@
 #include "generator.h"
 #include "puzzle_text.h"
 #include "solver.h"
+#include "text_board.h"
 
 namespace {
-
-PuzzleRecord board(const std::string& rows)
-{
-    std::vector<TextProblem> problems;
-    const std::vector<TextPuzzle> p = parsePuzzleText("puzzle 1 par 0\n" + rows, problems);
-    EXPECT_TRUE(problems.empty());
-    return p.at(0).record;
-}
 
 long long countShortest(const PuzzleRecord& r, int steps)
 {

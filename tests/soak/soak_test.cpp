@@ -34,6 +34,7 @@
 #include "play/board.h"
 #include "play/play_screen.h"
 #include "puzzle_check.h"
+#include "seeded_random.h"
 #include "shell/buttons.h"
 #include "shell/game_random.h"
 #include "shell/frame_seam.h"
@@ -107,16 +108,6 @@ size_t residentBytes()
     return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
-struct Random {
-    uint64_t state;
-    uint32_t next()
-    {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<uint32_t>(state >> 33);
-    }
-    uint32_t below(uint32_t n) { return next() % n; }
-};
-
 constexpr int upButton = 0, leftButton = 2, downButton = 4, rightButton = 6, startButton = 8,
               bButton = 13, xButton = 14, yButton = 15;
 
@@ -124,7 +115,7 @@ uint32_t bit(int n) { return 1u << n; }
 
 struct Soak {
     PuzzleCollection* collection = nullptr;
-    Random rng{1};
+    SeededRandom rng{1};
     // Held buttons for the coming frames: a ring, so the soak allocates nothing.
     uint32_t script[4096];
     size_t scriptBegin = 0, scriptEnd = 0;
@@ -156,7 +147,7 @@ void push(uint32_t held, int frames)
 // Random thumbs: a button or two held for a few frames, or none.
 void randomGesture(bool inMenu)
 {
-    Random& r = soak->rng;
+    SeededRandom& r = soak->rng;
     static const int common[] = {upButton, downButton, leftButton, rightButton, bButton, bButton};
     uint32_t held = 0;
     switch (r.below(8)) {

@@ -5,6 +5,7 @@
 
 #include "gfx/assets.h"
 #include "shell/buttons.h"
+#include "shell/buttons_for_tests.h"
 #include "shell/frame_seam.h"
 #include "shell/system.h"
 

@@ -1,0 +1,21 @@
+#pragma once
+// A replay script played in a game folder by the replay runner, in this
+// process, with the backdrops seeded the same every time.
+#include <cstdint>
+#include <functional>
+
+#include "game_folder.h"
+#include "play_script.h"
+#include "replay.h"
+
+constexpr unsigned testReplaySeed = 7;
+
+// `name` names the script in a parse error; onFrame is the runner's (see
+// ReplayOptions). Fails the current test when the script does not parse or the
+// run does not end well.
+ReplayResult playReplay(const GameFolder& folder, const PlayScript& script, const char* name,
+                        const std::function<void(uint32_t)>& onFrame = {});
+
+// From the game's start: the loading screen left, puzzle 1 started, a path
+// begun with B and RIGHT held for one frame, whose number it returns.
+int startDrawing(PlayScript& s);

@@ -1,1 +1,0 @@
-// Support code for the tools; each piece lives in its own file beside this one.
