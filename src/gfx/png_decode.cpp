@@ -243,12 +243,13 @@ using Word = uint32_t __attribute__((may_alias));
 
 // The machine's word: four bytes on the console, eight on a 64-bit desktop.
 using MachineWord = unsigned long;
+
+#if !defined(__SSE2__) && !defined(__ARM_NEON)
 constexpr MachineWord everyByte(unsigned char b)
 {
     return ~MachineWord(0) / 255 * b;
 }
 
-#if !defined(__SSE2__) && !defined(__ARM_NEON)
 __attribute__((noinline)) MachineWord carriesOf(const unsigned char* __restrict bytes, size_t count, MachineWord k,
                                                 bool small)
 {
