@@ -21,12 +21,18 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "display lost test: $*" >&2; exit 1; }
+# Without a tool the test cannot be run: skipped (ctest's SKIP_RETURN_CODE), saying why.
 for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (sh tools/deps.sh installs it)"
+    command -v "$tool" >/dev/null || { echo "display lost test: skipped, $tool is missing (sh tools/deps.sh installs it)"; exit 77; }
 done
-DESTDIR=$work/dest sh "$source/platform/desktop/install.sh" "$build" /usr/local >"$work/install.log" 2>&1 ||
+# Installed in the layout this tree was configured with, in a scratch DESTDIR.
+cached() { sed -n "s|^$1:[A-Z]*=||p" "$build/CMakeCache.txt"; }
+prefix=$(cached CMAKE_INSTALL_PREFIX)
+bindir=$(cached CMAKE_INSTALL_BINDIR)
+case $bindir in /*) fail "an absolute CMAKE_INSTALL_BINDIR ($bindir) is not tested here" ;; esac
+DESTDIR=$work/dest sh "$source/platform/desktop/install.sh" "$build" "$prefix" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "the install failed"; }
-game=$work/dest/usr/local/bin/delvaron
+game=$work/dest$prefix/$bindir/delvaron
 "$build/tools/puzzletool/puzzletool" moves "$build/content/puzzles.dat" 1 >"$work/moves" || fail "puzzletool moves failed"
 moves=$(awk '$1 == "hold" { k = $2; if (k == "B") k = "space"; else k = substr(k, 1, 1) tolower(substr(k, 2)); print k }' "$work/moves")
 steps=$(awk 'NR == 1 { print $4 }' "$work/moves")

@@ -299,11 +299,12 @@ TEST(SecondGame, WithoutFlockALockFileTurnsTheSecondAwayAndIsTakenOverOnceTheFir
         const pid_t third = lockInChild(c, dir, err + "3", ready[1], false);
         EXPECT_EQ(waitFor(third), 0);
         EXPECT_EQ(readWhole(err + "3"), takeOverLine(dir, killed));
+        // Readable again for the listing: the tester may be that ordinary user.
+        ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
         EXPECT_EQ(lockFilesIn(dir), std::vector<std::string>{"puzzles.dat.lock"}) << "only the lock: no claim, no new file";
 
         close(ready[0]);
         close(ready[1]);
-        chmod(dir.c_str(), 0755);
         for (const char* n : {"1", "2", "3"})
             std::remove((err + n).c_str());
     }
