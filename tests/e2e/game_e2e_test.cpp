@@ -241,15 +241,7 @@ TEST(GameEndToEnd, ASetOfOnesOwnIsPlayedAndSavedInItsOwnFile)
     GridPoint cursor{0, 0};
     script.drawAndCommit(cursor, path);
     script.release(1500);
-    ReplayScript parsed;
-    std::string error;
-    ASSERT_TRUE(parseScript(script.text, "set", parsed, error)) << error;
-    ReplayOptions options;
-    options.workDir = folder.dir;
-    options.progressFile = file;
-    options.reseed = true;
-    options.seed = testReplaySeed;
-    const ReplayResult result = runReplay(parsed, options);
+    const ReplayResult result = playReplay(folder, script, "set", {}, file);
     ASSERT_EQ(result.status, 0) << result.error;
 
     std::ifstream in(file, std::ios::binary);

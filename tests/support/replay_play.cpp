@@ -7,13 +7,14 @@
 #include "script.h"
 
 ReplayResult playReplay(const GameFolder& folder, const PlayScript& script, const char* name,
-                        const std::function<void(uint32_t)>& onFrame)
+                        const std::function<void(uint32_t)>& onFrame, const std::string& progressFile)
 {
     ReplayScript parsed;
     std::string error;
     EXPECT_TRUE(parseScript(script.text, name, parsed, error)) << error;
     ReplayOptions options;
     options.workDir = folder.dir;
+    options.progressFile = progressFile;
     options.reseed = true;
     options.seed = testReplaySeed;
     options.onFrame = onFrame;

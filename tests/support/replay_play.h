@@ -3,6 +3,7 @@
 // process, with the backdrops seeded the same every time.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "game_folder.h"
 #include "play_script.h"
@@ -10,11 +11,12 @@
 
 constexpr unsigned testReplaySeed = 7;
 
-// `name` names the script in a parse error; onFrame is the runner's (see
-// ReplayOptions). Fails the current test when the script does not parse or the
-// run does not end well.
+// `name` names the script in a parse error; onFrame and progressFile are the
+// runner's (see ReplayOptions; an empty progressFile plays the folder's own).
+// Fails the current test when the script does not parse or the run does not
+// end well.
 ReplayResult playReplay(const GameFolder& folder, const PlayScript& script, const char* name,
-                        const std::function<void(uint32_t)>& onFrame = {});
+                        const std::function<void(uint32_t)>& onFrame = {}, const std::string& progressFile = "");
 
 // From the game's start: the loading screen left, puzzle 1 started, a path
 // begun with B and RIGHT held for one frame, whose number it returns.

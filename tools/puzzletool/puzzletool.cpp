@@ -269,18 +269,28 @@ int commandScreenshots(const char* path, int argc, char** argv)
     return printScript(path, screenshotScript(records, plan));
 }
 
-int commandBuild(const char* textPath, const char* outPath)
+// A puzzle text whole into `text`, or one line naming the file that cannot be read.
+bool readPuzzleText(const char* textPath, std::string& text)
 {
     std::ifstream in(textPath, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "%s: cannot read the file\n", textPath);
-        return 1;
+        return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::stringstream whole;
+    whole << in.rdbuf();
+    text = whole.str();
+    return true;
+}
+
+int commandBuild(const char* textPath, const char* outPath)
+{
+    std::string text;
+    if (!readPuzzleText(textPath, text))
+        return 1;
     std::vector<PuzzleRecord> records;
     std::vector<std::string> messages;
-    if (!buildPuzzleSet(textPath, text.str(), records, messages, proofNodeLimit)) {
+    if (!buildPuzzleSet(textPath, text, records, messages, proofNodeLimit)) {
         for (const std::string& m : messages)
             std::fprintf(stderr, "%s\n", m.c_str());
         return 1;
@@ -288,7 +298,7 @@ int commandBuild(const char* textPath, const char* outPath)
     // The offered puzzles must also make a designed set; a break names the
     // puzzle's block and the rule.
     std::vector<TextProblem> unused;
-    const std::vector<TextPuzzle> blocks = parsePuzzleText(text.str(), unused);
+    const std::vector<TextPuzzle> blocks = parsePuzzleText(text, unused);
     bool kept = true;
     std::vector<std::string> purposes;
     for (size_t i = 0; i < blocks.size() && static_cast<int>(i) < offeredPuzzleCount; ++i)
@@ -421,16 +431,12 @@ int commandSet(int argc, char** argv)
         std::fprintf(stderr, "%s: has %zu whole records, not a whole set\n", basePath, base.size());
         return 1;
     }
-    std::ifstream in(textPath, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read the file\n", textPath);
+    std::string text;
+    if (!readPuzzleText(textPath, text))
         return 1;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<PuzzleRecord> records;
     std::vector<std::string> messages;
-    if (!buildOwnSet(textPath, text.str(), base.data(), records, messages, proofNodeLimit)) {
+    if (!buildOwnSet(textPath, text, base.data(), records, messages, proofNodeLimit)) {
         for (const std::string& m : messages)
             std::fprintf(stderr, "%s\n", m.c_str());
         return 1;
