@@ -288,13 +288,13 @@ const Edit edits[] = {
          return 50;
      },
      "plays like puzzle 50"},
-    // Puzzle 40 teaches on a small board after gate 39: the climb out of the
-    // dip is bounded from 40, though it stays below the gate.
+    // Puzzle 34 teaches on a small board after gate 33: the climb out of the
+    // dip is bounded from 34, though it stays below the gate.
     {"a wall in difficulty, climbing out of a dip",
      [](std::vector<PuzzleFigures>& f, Purposes&) {
-         f[40].difficulty = f[39].difficulty + riseAllowed(f[39].difficulty, difficultyStep) + 0.1;
-         EXPECT_LT(f[40].difficulty, f[38].difficulty);
-         return 40;
+         f[34].difficulty = f[33].difficulty + riseAllowed(f[33].difficulty, difficultyStep) + 0.1;
+         EXPECT_LT(f[34].difficulty, f[32].difficulty);
+         return 34;
      },
      "is a wall: difficulty"},
     {"a wall in luck bits, climbing out of a dip",
