@@ -208,15 +208,25 @@ play_on() { # arch width height
 
 for arch in arm64 armhf; do
     # The C library, SDL2 and what it needs, and a shell for the launch script.
-    debian_root --release-only bullseye "$arch" "$OUT/$arch/firmware" libsdl2-2.0-0 bash coreutils > /dev/null
+    shared=$OUT/$arch/firmware-shared
+    debian_root --release-only bullseye "$arch" "$shared" libsdl2-2.0-0 bash coreutils > /dev/null
     for lib in libSDL-1.2.so.0 libSDL_image-1.2.so.0 libSDL_mixer-1.2.so.0 libSDL_ttf-2.0.so.0 libfreetype.so.6; do
-        [ -z "$(find "$OUT/$arch/firmware/" -name "$lib")" ] || fail "the firmware-like root has $lib of its own"
+        [ -z "$(find "$shared/" -name "$lib")" ] || fail "the firmware-like root has $lib of its own"
     done
+    # proot makes the mount points of its binds in the root it is given, and
+    # removes them at its end: the shared root is everyone's, so the plays get
+    # a root of their own, of links to its files (a copy on another file system).
+    rm -rf "$OUT/$arch/firmware"
+    cp -al "$shared/." "$OUT/$arch/firmware" 2> /dev/null || { rm -rf "$OUT/$arch/firmware"; cp -a "$shared/." "$OUT/$arch/firmware"; }
 done
 for size in 640x480 720x720 480x320 1280x720 960x544; do
     play_on arm64 ${size%x*} ${size#*x}
 done
 play_on armhf 640 480
+for arch in arm64 armhf; do
+    shared=$(readlink "$OUT/$arch/firmware-shared")
+    [ -z "$(find "$shared" -newer "$shared/.key")" ] || fail "the plays wrote into the shared root $shared: $(find "$shared" -newer "$shared/.key" | head -n 3)"
+done
 echo "port test: played on the firmware-like root, $(( $(date +%s) - started )) s"
 
 # The replay runner, built as the port is and run with the port's libraries on
