@@ -151,9 +151,7 @@ test-asan: $(NEEDS_DEPS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE nosan
 
 # The game as a static site in $(WEB_BUILD)/site, built by emscripten from the
-# art and puzzle set of the desktop build. Debian's emcc wants Debian's node modules.
-export NODE_PATH := /usr/share/nodejs
-
+# art and puzzle set of the desktop build.
 web: $(NEEDS_BUILD)
 	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DDELVARON_HOST_BUILD=$(abspath $(BUILD)) $(OURS) >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)

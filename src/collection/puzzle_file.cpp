@@ -15,12 +15,9 @@
 #include <string>
 #include <vector>
 
-static int openFile(const char* path, int flags, mode_t mode) { return open(path, flags, mode); }
+#include "shell/interrupted_calls.h"
 
-// A signal that interrupts a call says nothing about the card, so the call is
-// made again; but a call that is interrupted every time would hold the game
-// inside its save for ever, deaf to a quit. After this many tries it fails.
-static const int interruptedTries = 64;
+static int openFile(const char* path, int flags, mode_t mode) { return open(path, flags, mode); }
 
 PuzzleFileSeam puzzleFileSeam = {openFile, read, write, fsync, close, std::rename};
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "gfx/catalogue.h"
+#include "shell/interrupted_calls.h"
 
 bool readDataFile(const char* path, size_t maxBytes, DataBytes& bytes, std::string& why)
 {
@@ -33,9 +34,10 @@ bool readDataFile(const char* path, size_t maxBytes, DataBytes& bytes, std::stri
     const size_t room = static_cast<size_t>(st.st_size) + 1;
     bytes.data.reset(new unsigned char[room]);
     size_t got = 0;
+    int interrupted = 0;
     while (got < room) {
         const ssize_t n = read(fd, bytes.data.get() + got, room - got);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR && ++interrupted < interruptedTries)
             continue;
         if (n < 0) {
             why = std::strerror(errno);

@@ -9,21 +9,8 @@
 # F11 again gives the window back. Skipped (77) without the tools, or when the
 # classic library can be neither found nor fetched (no network: a package build).
 set -eu
-build=$(cd "$1" && pwd)
-work=$(mktemp -d "$build/classic-sdl-test.XXXXXX")
-xpid=""
-gpid=""
-cleanup() {
-    [ -n "$gpid" ] && kill -KILL "$gpid" 2>/dev/null
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "classic SDL test: $*" >&2; exit 1; }
-skip() { echo "classic SDL test: skipped, $*"; exit 77; }
-for tool in Xvfb xdotool import convert compare; do
-    command -v "$tool" >/dev/null || skip "$tool is missing (sh tools/deps.sh installs it)"
-done
+. "$(dirname "$0")/../support/x_screen.sh"
+x_test "classic SDL test" "$1" Xvfb xdotool import convert compare
 
 classic=$build/classic-sdl
 lib() { find "$classic" -name 'libSDL-1.2.so.0' 2>/dev/null | head -n 1; }
@@ -40,14 +27,7 @@ missing=$(LD_LIBRARY_PATH=$libdir ldd "$game/delvaron" | grep 'not found' || tru
 [ -z "$missing" ] || skip "classic SDL needs libraries this machine lacks: $missing"
 LD_LIBRARY_PATH=$libdir ldd "$game/delvaron" | grep -q "$libdir/libSDL-1.2.so.0" || fail "the game does not take the classic library"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xpid=$!
-exec 3>&-
-n=0
-while [ ! -s "$work/display" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+start_x
 
 (cd "$work" && env -u SDL_VIDEODRIVER LD_LIBRARY_PATH="$libdir" HOME="$work" SDL_AUDIODRIVER=dummy \
     "$game/delvaron" >"$work/out" 2>"$work/err") &

@@ -9,39 +9,20 @@
 # held to it. Last, the uninstall leaves the prefix as it was before the install
 # (a folder that was there stays) and keeps the progress.
 set -eu
-build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
-work=$(mktemp -d "$build/install-test.XXXXXX")
-xpid=""
-gpid=""
-cleanup() {
-    [ -n "$gpid" ] && kill -KILL "$gpid" 2>/dev/null
-    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "install test: $*" >&2; exit 1; }
-# Without a tool the test cannot be run: skipped (ctest's SKIP_RETURN_CODE), saying why.
-for tool in desktop-file-validate appstreamcli Xvfb xdotool xprop import convert man; do
-    command -v "$tool" >/dev/null || { echo "install test: skipped, $tool is missing (sh tools/deps.sh installs it)"; exit 77; }
-done
+. "$source/tests/support/x_screen.sh"
+x_test "install test" "$1" desktop-file-validate appstreamcli Xvfb xdotool xprop import convert man
 
-# The layout this tree was configured with (a distribution's /usr/games as much
-# as bin/), in a scratch DESTDIR.
-cached() { sed -n "s|^$1:[A-Z]*=||p" "$build/CMakeCache.txt"; }
-bindir=$(cached CMAKE_INSTALL_BINDIR)
+# The configured layout (a distribution's /usr/games as much as bin/), in a
+# scratch DESTDIR, where a folder the prefix already had must stay.
+install_layout
 sharedir=$(cached DELVARON_INSTALL_DATADIR)
-case $bindir in /*) fail "an absolute CMAKE_INSTALL_BINDIR ($bindir) is not tested here" ;; esac
 case $sharedir in /*) fail "an absolute DELVARON_INSTALL_DATADIR ($sharedir) is not tested here" ;; esac
-dest=$work/dest
-prefix=$(cached CMAKE_INSTALL_PREFIX)
-root=$dest$prefix
 mkdir -p "$root/share/man"
 before=$(cd "$dest" && find . | sort)
-DESTDIR=$dest sh "$source/platform/desktop/install.sh" "$build" "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "the install failed"; }
+install_game
 
 app=org.delvaron.delvaron
-game=$root/$bindir/delvaron
 for f in $bindir/delvaron $sharedir/splash.png $sharedir/tile_black_14.png $sharedir/activate.wav \
     share/applications/$app.desktop share/metainfo/$app.metainfo.xml share/man/man6/delvaron.6; do
     [ -f "$root/$f" ] || fail "$prefix/$f is not installed"
@@ -73,14 +54,7 @@ for word in "$prefix/$sharedir/" "$prefix/$bindir/delvaron" --scale --fullscreen
     grep -q -e "$word" "$work/man.txt" || fail "the man page does not mention $word"
 done
 
-# A headless X server on a free display.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xpid=$!
-exec 3>&-
-. "$source/tests/support/x_screen.sh"
-await '[ -s "$work/display" ]' 100 || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+start_x
 
 home=$work/home
 elsewhere=$work/elsewhere
@@ -120,13 +94,9 @@ sleep 1
 for i in 1 2 3 4 5 6 7 8 9 10; do tap Escape; done
 tap space  # play puzzle 1
 sleep 0.3
-# Its proven shortest path as the puzzle tool walks it in a replay script, from
-# the cursor's start on the frame's corner: each held button one key tap (B
-# is space), the last B the commit.
-"$build/tools/puzzletool/puzzletool" moves "$build/content/puzzles.dat" 1 >"$work/moves" || fail "puzzletool moves failed"
-moves=$(awk '$1 == "hold" { k = $2; if (k == "B") k = "space"; else k = substr(k, 1, 1) tolower(substr(k, 2)); print k }' "$work/moves")
-[ -n "$moves" ] || fail "no path in the puzzle tool's moves"
-steps=$(awk 'NR == 1 { print $4 }' "$work/moves")
+# Its proven shortest path, from the cursor's start on the frame's corner: the
+# last B the commit.
+puzzle_one_keys
 for key in $moves; do tap "$key"; done # the last commits: the rows clear, "WELL DONE!", the save
 progress=$home/.local/share/delvaron/puzzles.dat
 await '[ -f "$progress" ]' 100 || { cat "$work/out" "$work/err" >&2; fail "no puzzles.dat in the XDG folder"; }

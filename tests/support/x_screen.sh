@@ -1,5 +1,78 @@
 # Sourced by the tests that play the game in an X server (tests/install,
-# platform/port): bounded waits, the game's window, and what the screen shows.
+# platform/port): their set-up (a scratch folder, the X server, the game
+# installed, puzzle 1's keys), bounded waits, the game's window, and what the
+# screen shows.
+
+# x_test NAME BUILD_DIR TOOL...: a test called NAME over the build tree
+# BUILD_DIR ($build). Its messages start with NAME: fail ends it, skip skips it
+# (77, ctest's SKIP_RETURN_CODE), as a TOOL that is missing does. $work is a
+# scratch folder in the build tree, removed at the end, when the game ($gpid)
+# and the X server ($xpid), if they still run, are ended.
+x_test() {
+    test_name=$1
+    build=$(cd "$2" && pwd)
+    shift 2
+    fail() { echo "$test_name: $*" >&2; exit 1; }
+    skip() { echo "$test_name: skipped, $*"; exit 77; }
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || skip "$tool is missing (sh tools/deps.sh installs it)"
+    done
+    work=$(mktemp -d "$build/$(echo "$test_name" | tr 'A-Z ' 'a-z-').XXXXXX")
+    xpid=""
+    gpid=""
+    trap x_test_end EXIT
+}
+# (Either may have ended already: a kill that fails must not end the clean-up
+# early under set -e.)
+x_test_end() {
+    [ -z "$gpid" ] || kill -KILL "$gpid" 2>/dev/null || true
+    [ -z "$xpid" ] || kill "$xpid" 2>/dev/null || true
+    rm -rf "$work"
+}
+
+# A headless X server on a free display, 1280x1024: its process in $xpid, its
+# display in $DISPLAY.
+start_x() {
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xpid=$!
+    exec 3>&-
+    await '[ -s "$work/display" ]' 100 || fail "Xvfb did not start"
+    export DISPLAY=:$(cat "$work/display")
+    : >"$work/display"
+}
+
+# A setting of the build tree's cache.
+cached() { sed -n "s|^$1:[A-Z]*=||p" "$build/CMakeCache.txt"; }
+
+# Where install_game puts the game: in the layout the build tree was
+# configured with ($prefix, $bindir), under the scratch DESTDIR $dest; the
+# prefix lands in $root, the game is $game.
+install_layout() {
+    prefix=$(cached CMAKE_INSTALL_PREFIX)
+    bindir=$(cached CMAKE_INSTALL_BINDIR)
+    case $bindir in /*) fail "an absolute CMAKE_INSTALL_BINDIR ($bindir) is not tested here" ;; esac
+    dest=$work/dest
+    root=$dest$prefix
+    game=$root/$bindir/delvaron
+}
+
+# The build installed there by the desktop's install script (from the source
+# tree $source).
+install_game() {
+    DESTDIR=$dest sh "$source/platform/desktop/install.sh" "$build" "$prefix" >"$work/install.log" 2>&1 ||
+        { cat "$work/install.log"; fail "the install failed"; }
+}
+
+# Puzzle 1's proven shortest path as key taps, from the puzzle tool's replay
+# lines for it (B is Space, the directions their arrow keys), in $moves; its
+# steps in $steps.
+puzzle_one_keys() {
+    "$build/tools/puzzletool/puzzletool" moves "$build/content/puzzles.dat" 1 >"$work/moves" || fail "puzzletool moves failed"
+    moves=$(awk '$1 == "hold" { k = $2; if (k == "B") k = "space"; else k = substr(k, 1, 1) tolower(substr(k, 2)); print k }' "$work/moves")
+    steps=$(awk 'NR == 1 { print $4 }' "$work/moves")
+    [ -n "$moves" ] && [ -n "$steps" ] || fail "no path in the puzzle tool's moves"
+}
 
 # Waits up to $2 tenths of a second for the command $1 to succeed.
 await() {

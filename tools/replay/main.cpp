@@ -11,6 +11,7 @@
 
 #include "output.h"
 #include "replay.h"
+#include "shell/interrupted_calls.h"
 
 static int usage(const char* message)
 {
@@ -35,9 +36,10 @@ static bool readBounded(int fd, std::string& text)
 {
     text.assign(maxScriptBytes + 1, '\0');
     size_t got = 0;
+    int interrupted = 0;
     while (got < text.size()) {
         const ssize_t n = read(fd, &text[got], text.size() - got);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR && ++interrupted < interruptedTries)
             continue;
         if (n < 0)
             return false;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # platform/console/oabi/kernel_test.sh HOST_BUILD CONSOLE_BUILD TOOLCHAIN QEMU
 # The build for the console's own kernel (Linux 2.4, the old ARM system calls):
-#   - the list of Linux 2.4's calls names today's ARM numbers rightly;
+#   - the lists of calls (Linux 2.4's, those let stand, the harness's) name
+#     today's ARM numbers rightly;
 #   - every program in CONSOLE_BUILD makes its system calls the old way, each
 #     one Linux 2.4.25 serves or one let stand with its reason, six arguments
 #     only for mmap2, and uses no kernel user helper (scan.sh, which checks
@@ -26,10 +27,10 @@ trap 'rm -rf "$WORK"' EXIT
 fail() { echo "console kernel: $*" >&2; exit 1; }
 emulator() { echo "$here/qemu-strace.sh $WORK/$1 $QEMU"; }
 
-# The list against today's ARM numbers and names.
+# The lists against today's ARM numbers and names.
 header=/usr/arm-linux-gnueabi/include/asm/unistd-oabi.h
 [ -f "$header" ] || fail "no $header (linux-libc-dev-armel-cross)"
-cat "$here/linux-2.4-calls.txt" "$here/linux-2.4.25-more-calls.txt" "$here/scan-allowed.txt" | grep -v '^#' \
+cat "$here/linux-2.4-calls.txt" "$here/linux-2.4.25-more-calls.txt" "$here/scan-allowed.txt" "$here/harness-calls.txt" | grep -v '^#' \
     | while read -r number name rest; do
     grep -qxF "#define __NR_$name (__NR_SYSCALL_BASE + $number)" "$header" \
         || { echo "console kernel: $number $name is not an ARM call of that number" >&2; exit 1; }
