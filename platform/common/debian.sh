@@ -14,15 +14,16 @@ arm_arch() {
 }
 
 # Where the unpacked Debian roots are kept, made once for the machine and
-# shared by every clone: each is several hundred megabytes, the port's
-# compilers 1.4 GB. Removed by hand (rm -rf), never by `make clean`.
+# shared by every clone: up to 1.4 GB each (the port's compilers). Removed by
+# hand (rm -rf), never by `make clean`.
 ROOTS_CACHE=${ROOTS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/delvaron-roots}
 
 # debian_root [--relative-links] [--release-only] [--then SCRIPT] SUITE ARCH LINK PACKAGE...:
 # LINK, a link to Debian packages unpacked (unpack_root.sh) into
 # ROOTS_CACHE/SUITE-ARCH-HASH, where HASH is that of a key naming all that goes
 # in: suite, architecture, packages, options, and the hashes of unpack_root.sh
-# and SCRIPT. The suite's updates and security fixes come too, unless
+# and SCRIPT (and, with SCRIPT, which may write FINAL into the root, the
+# cache's own path). The suite's updates and security fixes come too, unless
 # --release-only (the port's roots: the release's own C library, as old as it
 # was). --relative-links makes the root's absolute links relative, for a cross
 # linker. SCRIPT, if any, finishes the root: `sh SCRIPT DIR FINAL`, with the
@@ -42,13 +43,13 @@ debian_root() {
     done
     _suite=$1 _arch=$2 _link=$3
     shift 3
+    mkdir -p "$ROOTS_CACHE"
+    _cache=$(cd "$ROOTS_CACHE" && pwd)
     _key="debian $_suite $_arch mirror $_mirror relative-links $_relative
 packages $(printf '%s\n' "$@" | LC_ALL=C sort -u | tr '\n' ' ')
 unpack_root.sh $(sha256sum < "$_debian_common/unpack_root.sh" | cut -c1-64)"
     [ -z "$_then" ] || _key="$_key
-then $(basename "$_then") $(sha256sum < "$_then" | cut -c1-64)"
-    mkdir -p "$ROOTS_CACHE"
-    _cache=$(cd "$ROOTS_CACHE" && pwd)
+then $(basename "$_then") $(sha256sum < "$_then" | cut -c1-64) in $_cache"
     _root=$_cache/$_suite-$_arch-$(printf '%s\n' "$_key" | sha256sum | cut -c1-16)
     if [ ! -d "$_root" ]; then
         (

@@ -67,6 +67,14 @@ for call in "bookworm arm64 x libc6-dev" "bookworm armhf x libc6-dev zlib1g-dev"
 done
 # The finishing script worked in the new folder and was told where it would end up.
 [ -f "$(readlink x)/finished" ] && [ "$(cat "$(readlink x)/final")" = "$(readlink x)" ] || fail "the finishing script was not told the final folder"
+# What it was told is wrong once the cache is moved: there that root is made anew.
+mv cache moved
+before=$(unpacked)
+ROOTS_CACHE=$WORK/moved debian_root --relative-links --then "$WORK/then.sh" bookworm arm64 x libc6-dev zlib1g-dev > /dev/null
+[ "$(unpacked)" = $((before + 1)) ] && [ "$(cat x/final)" = "$(readlink x)" ] || fail "a root finished for another place was taken from a moved cache"
+ROOTS_CACHE=$WORK/moved debian_root --relative-links bookworm arm64 x zlib1g-dev libc6-dev > /dev/null
+[ "$(unpacked)" = $((before + 1)) ] || fail "a root with nothing of its place in it was not taken from a moved cache"
+mv moved cache
 
 # A failed unpacking: no root, and the next attempt makes it.
 STANDIN_FAIL=1 debian_root bookworm riscv64 y libc6-dev > /dev/null 2>&1 && fail "a failed unpacking succeeded"
