@@ -25,6 +25,11 @@ CONSOLE_CACHE ?= $(HOME)/.cache/delvaron-console
 CONSOLE = CONSOLE_THREADS=$(CONSOLE_THREADS) sh platform/console/console.sh
 # The port for ARM Linux handhelds (platform/port): its compilers, libraries and builds.
 PORT_BUILD ?= build-port
+# The Debian roots the ARM builds and the port use (compilers, sysroots), unpacked
+# once for the machine and shared by every clone (platform/common/debian.sh); the
+# builds only link to them. `make clean` leaves them; rm -rf removes them.
+ROOTS_CACHE ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/delvaron-roots
+export ROOTS_CACHE
 
 # One line per stage on the terminal; each stage's whole output goes to the log,
 # which is shown when the stage fails.

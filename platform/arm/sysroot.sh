@@ -1,7 +1,8 @@
 #!/bin/sh
 # platform/arm/sysroot.sh ARCH DIR: a Debian bookworm sysroot for ARCH (armhf, arm64,
-# armel) in DIR, holding the -dev packages the game and its tests build against.
-# Extracted, not installed, with relative links for the cross linker; made once.
+# armel) at DIR, holding the -dev packages the game and its tests build against.
+# Extracted, not installed, with relative links for the cross linker; made once
+# for the machine, DIR a link to it (debian_root, ../common/debian.sh).
 set -e
 . "$(dirname "$0")/../common/debian.sh"
 [ -n "$1" ] && [ -n "$2" ] || { echo "usage: $0 ARCH DIR" >&2; exit 2; }

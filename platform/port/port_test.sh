@@ -1,6 +1,8 @@
 #!/bin/sh
 # platform/port/port_test.sh HOST_BUILD PORT_BUILD JOBS: the port, as a handheld's
 # firmware would run it.
+#  - The roots it is built with, shared by the clones on the machine
+#    (platform/common/debian_root_test.sh).
 #  - The zip: the ports format's files; every ELF in it asks at most GLIBC_2.30
 #    and GLIBCXX_3.4.28 (objdump -T, per file) and needs only bundled libraries
 #    or the C library; no SDL2, C library or GPU library inside; a copyright file
@@ -32,6 +34,8 @@ trap cleanup EXIT
 fail() { echo "port test: $*" >&2; exit 1; }
 started=$(date +%s)
 
+# The roots below are shared with every clone on this machine: their making first.
+sh "$ROOT/platform/common/debian_root_test.sh"
 sh "$ROOT/platform/port/build.sh" "$HOST" "$OUT" "$JOBS" replay
 sh "$ROOT/platform/port/zip.sh" "$HOST" "$OUT" "$WORK/delvaron.zip" > /dev/null
 
@@ -40,10 +44,10 @@ sh "$ROOT/platform/port/zip.sh" "$HOST" "$OUT" "$WORK/delvaron.zip" > /dev/null
 again=$OUT/again
 rm -rf "$again"
 mkdir -p "$again"
-ln -s ../toolchain ../apt "$again/"
+ln -s ../apt "$again/"
 for arch in arm64 armhf; do
     mkdir "$again/$arch"
-    ln -s ../../$arch/root ../../$arch/libs ../../$arch/licenses "$again/$arch/"
+    ln -s ../../$arch/libs ../../$arch/licenses "$again/$arch/"
 done
 sh "$ROOT/platform/port/build.sh" "$HOST" "$again" "$JOBS"
 sh "$ROOT/platform/port/zip.sh" "$HOST" "$again" "$WORK/again.zip" > /dev/null
@@ -204,15 +208,25 @@ play_on() { # arch width height
 
 for arch in arm64 armhf; do
     # The C library, SDL2 and what it needs, and a shell for the launch script.
-    debian_root --release-only bullseye "$arch" "$OUT/$arch/firmware" libsdl2-2.0-0 bash coreutils > /dev/null
+    shared=$OUT/$arch/firmware-shared
+    debian_root --release-only bullseye "$arch" "$shared" libsdl2-2.0-0 bash coreutils > /dev/null
     for lib in libSDL-1.2.so.0 libSDL_image-1.2.so.0 libSDL_mixer-1.2.so.0 libSDL_ttf-2.0.so.0 libfreetype.so.6; do
-        [ -z "$(find "$OUT/$arch/firmware" -name "$lib")" ] || fail "the firmware-like root has $lib of its own"
+        [ -z "$(find "$shared/" -name "$lib")" ] || fail "the firmware-like root has $lib of its own"
     done
+    # proot makes the mount points of its binds in the root it is given, and
+    # removes them at its end: the shared root is everyone's, so the plays get
+    # a root of their own, of links to its files (a copy on another file system).
+    rm -rf "$OUT/$arch/firmware"
+    cp -al "$shared/." "$OUT/$arch/firmware" 2> /dev/null || { rm -rf "$OUT/$arch/firmware"; cp -a "$shared/." "$OUT/$arch/firmware"; }
 done
 for size in 640x480 720x720 480x320 1280x720 960x544; do
     play_on arm64 ${size%x*} ${size#*x}
 done
 play_on armhf 640 480
+for arch in arm64 armhf; do
+    shared=$(readlink "$OUT/$arch/firmware-shared")
+    [ -z "$(find "$shared" -newer "$shared/.key")" ] || fail "the plays wrote into the shared root $shared: $(find "$shared" -newer "$shared/.key" | head -n 3)"
+done
 echo "port test: played on the firmware-like root, $(( $(date +%s) - started )) s"
 
 # The replay runner, built as the port is and run with the port's libraries on

@@ -1,9 +1,11 @@
 #!/bin/sh
-# platform/port/roots.sh PORT_BUILD ARCH...: what the handheld port is built with, each
-# made once (DIR/.complete marks a finished one):
+# platform/port/roots.sh PORT_BUILD ARCH...: what the handheld port is built with:
 #   PORT_BUILD/toolchain     Debian bullseye's GCC 10 cross compilers (amd64 programs)
-#                            with their own bullseye C library for each ARM target
+#                            with their own bullseye C library for each ARM target,
+#                            finished by toolchain_root.sh
 #   PORT_BUILD/ARCH/root     a bullseye sysroot of ARCH with the -dev packages
+# (each a link to a root made once for the machine and shared by every clone:
+# debian_root, ../common/debian.sh), and
 #   PORT_BUILD/apt           a private apt setup with the bullseye and bookworm
 #                            indexes (sources, and binaries of ARCH), for libs.sh
 # Bullseye's C library is 2.31, older than the firmwares' 2.30 needs only where
@@ -14,36 +16,8 @@ set -e
 . "$(dirname "$0")/common.sh"
 OUT=$(port_dir "$1")
 shift
-tc=$OUT/toolchain
-if [ ! -f "$tc/.complete" ]; then
-    debian_root --release-only bullseye amd64 "$tc.new" g++-10-aarch64-linux-gnu g++-10-arm-linux-gnueabihf
-    rm -f "$tc.new/.complete"
-    for triplet in aarch64-linux-gnu arm-linux-gnueabihf; do
-        # Bullseye's binutils programs need bullseye's libraries beside them; the
-        # host's binutils for the same target do the same job.
-        for tool in "$tc.new/usr/$triplet/bin/"*; do
-            ln -sfn "/usr/bin/$triplet-$(basename "$tool")" "$tool"
-        done
-        for tool in "$tc.new/usr/bin/$triplet-"*; do
-            case "$tool" in *-10) continue ;; esac
-            ln -sfn "/usr/bin/$(basename "$tool")" "$tool"
-        done
-        # The C library's link scripts name their files from /, which is the host's
-        # newer cross C library: point them at the bullseye one beside them.
-        lib=$tc.new/usr/$triplet/lib
-        for script in $(grep -l '^GROUP' "$lib"/*.so 2>/dev/null); do
-            sed -i "s|/usr/$triplet/lib/|$lib/|g" "$script"
-        done
-        [ "$("$tc.new/usr/bin/$triplet-gcc-10" -print-file-name=libc.so)" != libc.so ] || { echo "$0: no C library for $triplet" >&2; exit 1; }
-    done
-    rm -rf "$tc"
-    mv "$tc.new" "$tc"
-    # Absolute link scripts moved with the folder.
-    for triplet in aarch64-linux-gnu arm-linux-gnueabihf; do
-        sed -i "s|$tc.new/|$tc/|g" $(grep -l '^GROUP' "$tc/usr/$triplet/lib"/*.so)
-    done
-    touch "$tc/.complete"
-fi
+debian_root --release-only --then "$(cd "$(dirname "$0")" && pwd)/toolchain_root.sh" bullseye amd64 "$OUT/toolchain" \
+    g++-10-aarch64-linux-gnu g++-10-arm-linux-gnueabihf
 
 for arch in "$@"; do
     port_arch "$arch"
