@@ -1,7 +1,7 @@
 # Sourced by the tests that play the game in an X server (tests/install,
-# platform/port): their set-up (a scratch folder, the X server, the game
-# installed, puzzle 1's keys), bounded waits, the game's window, and what the
-# screen shows.
+# platform/port): their set-up (a scratch folder, the X server at a screen
+# size, the game installed, puzzle 1's keys and their taps), bounded waits, the
+# game's window, and what the screen shows.
 
 # x_test [-f] NAME BUILD_DIR TOOL...: a test called NAME over the build tree
 # BUILD_DIR ($build). Its messages start with NAME: fail ends it, skip skips it
