@@ -21,23 +21,14 @@ set -e
 . "$(dirname "$0")/common.sh"
 port_start -eq 3 "HOST_BUILD PORT_BUILD JOBS" "$@"
 JOBS=$3
-for tool in proot Xvfb matchbox-window-manager xdotool import convert identify unzip python3; do
-    command -v "$tool" > /dev/null || { echo "port test: $tool is missing (make deps)" >&2; exit 1; }
-done
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/delvaron-port-test-XXXXXX")
-pids=""
-cleanup() {
-    for pid in $pids; do kill "$pid" 2> /dev/null || true; done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "port test: $*" >&2; exit 1; }
+. "$ROOT/tests/support/x_screen.sh"
+x_test -f "port test" "$HOST" proot Xvfb matchbox-window-manager xdotool import convert identify unzip python3
 started=$(date +%s)
 
 # The roots below are shared with every clone on this machine: their making first.
 sh "$ROOT/platform/common/debian_root_test.sh"
 sh "$ROOT/platform/port/build.sh" "$HOST" "$OUT" "$JOBS" replay
-sh "$ROOT/platform/port/zip.sh" "$HOST" "$OUT" "$WORK/delvaron.zip" > /dev/null
+sh "$ROOT/platform/port/zip.sh" "$HOST" "$OUT" "$work/delvaron.zip" > /dev/null
 
 # The same commit, built again in another folder (the compilers, sysroots and
 # libraries shared), gives the same zip.
@@ -50,21 +41,21 @@ for arch in arm64 armhf; do
     ln -s ../../$arch/libs ../../$arch/licenses "$again/$arch/"
 done
 sh "$ROOT/platform/port/build.sh" "$HOST" "$again" "$JOBS"
-sh "$ROOT/platform/port/zip.sh" "$HOST" "$again" "$WORK/again.zip" > /dev/null
-cmp -s "$WORK/delvaron.zip" "$WORK/again.zip" || fail "two builds of one commit give different zips"
+sh "$ROOT/platform/port/zip.sh" "$HOST" "$again" "$work/again.zip" > /dev/null
+cmp -s "$work/delvaron.zip" "$work/again.zip" || fail "two builds of one commit give different zips"
 rm -rf "$again"
 
 # The files of the format.
-port=$WORK/zip/delvaron
-mkdir "$WORK/zip"
-unzip -q "$WORK/delvaron.zip" -d "$WORK/zip"
-[ "$(cd "$WORK/zip" && ls | tr '\n' ' ')" = "Delvaron.sh delvaron " ] || fail "the zip holds $(cd "$WORK/zip" && ls | tr '\n' ' ')"
+port=$work/zip/delvaron
+mkdir "$work/zip"
+unzip -q "$work/delvaron.zip" -d "$work/zip"
+[ "$(cd "$work/zip" && ls | tr '\n' ' ')" = "Delvaron.sh delvaron " ] || fail "the zip holds $(cd "$work/zip" && ls | tr '\n' ' ')"
 for name in port.json README.md gameinfo.xml screenshot.png delvaron.aarch64 delvaron.armhf \
     libs.aarch64 libs.armhf data/splash.png licenses/delvaron.txt licenses/LIBRARIES.txt; do
     [ -e "$port/$name" ] || fail "no delvaron/$name in the zip"
 done
 [ ! -e "$port/puzzles.dat" ] || fail "the zip holds a puzzles.dat"
-[ -x "$WORK/zip/Delvaron.sh" ] && [ -x "$port/delvaron.aarch64" ] && [ -x "$port/delvaron.armhf" ] \
+[ -x "$work/zip/Delvaron.sh" ] && [ -x "$port/delvaron.aarch64" ] && [ -x "$port/delvaron.armhf" ] \
     || fail "the launch script or a game is not executable"
 diff -r "$HOST/game/data" "$port/data" > /dev/null || fail "data/ is not the host build's"
 python3 - "$port" <<'PY' || fail "port.json or gameinfo.xml is not right"
@@ -112,14 +103,7 @@ done
 
 echo "port test: the zip checked ($elves ELF files), $(( $(date +%s) - started )) s"
 
-# Puzzle 1's proven shortest path as key taps, from the puzzle tool's replay
-# lines for it: B is Space, the directions their arrow keys.
-"$HOST/tools/puzzletool/puzzletool" moves "$HOST/content/puzzles.dat" 1 > "$WORK/moves"
-moves=$(awk '$1 == "hold" { k = $2; if (k == "B") k = "space"; else k = substr(k, 1, 1) tolower(substr(k, 2)); print k }' "$WORK/moves")
-steps=$(awk 'NR == 1 { print $4 }' "$WORK/moves")
-[ -n "$moves" ] && [ -n "$steps" ] || fail "no path in the puzzle tool's moves"
-
-. "$ROOT/tests/support/x_screen.sh"
+puzzle_one_keys
 
 # One handheld: the port unpacked on its storage, the ports menu's link to the
 # launch script, the framework's control folder; the screen WIDTHxHEIGHT.
@@ -128,33 +112,26 @@ play_on() { # arch width height
     port_arch "$what"
     width=$2 height=$3
     firmware=$OUT/$what/firmware
-    run=$WORK/run-$what-${width}x$height
+    run=$work/run-$what-${width}x$height
     mkdir -p "$run/storage/games" "$run/roms/ports/PortMaster"
-    unzip -q "$WORK/delvaron.zip" -d "$run/storage/games"
+    unzip -q "$work/delvaron.zip" -d "$run/storage/games"
     ln -s /storage/games/Delvaron.sh "$run/roms/ports/Delvaron.sh"
     sed "s/@ARCH@/$port_name/" "$ROOT/platform/port/firmware/control.txt" > "$run/roms/ports/PortMaster/control.txt"
     cp "$ROOT/platform/port/firmware/gptokeyb" "$run/roms/ports/PortMaster/gptokeyb"
     chmod 755 "$run/roms/ports/PortMaster/gptokeyb"
     game=$run/storage/games/delvaron
 
-    exec 3> "$run/display"
-    Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp > "$run/xvfb.log" 2>&1 &
-    xvfb=$!
-    pids="$pids $xvfb"
-    exec 3>&-
-    await '[ -s "$run/display" ]' 100 || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$run/display")"
-    # A window manager, as a firmware's desktop has, for full screen.
+    start_x "${width}x$height"
+    # A window manager, as a firmware's desktop has, for full screen (it ends
+    # with its X server, should the test end first).
     matchbox-window-manager -use_titlebar no > "$run/wm.log" 2>&1 &
     wm=$!
-    pids="$pids $wm"
     # No udev on this machine: SDL 2.0.14's joystick shutdown falls over without it.
     env -i PATH=/usr/bin:/bin HOME=/root DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy SDL_JOYSTICK_DISABLE_UDEV=1 \
         proot -q "$qemu" -r "$firmware" -b /dev -b /proc -b /sys -b /tmp \
         -b "$run/roms:/roms" -b "$run/storage:/storage" -w /roms/ports \
         /bin/bash /roms/ports/Delvaron.sh > "$run/out" 2>&1 &
-    launcher=$!
-    pids="$pids $launcher"
+    gpid=$!
     game_window 600 || { cat "$run/out" >&2; fail "$what ${width}x$height: no game window, or not one to focus"; }
 
     # The game's own environment, as the launch script left it: its process is
@@ -175,10 +152,9 @@ play_on() { # arch width height
     [ $((height / 240)) -lt $scale ] && scale=$((height / 240))
     left=$(((width - 320 * scale) / 2)) top=$(((height - 240 * scale) / 2))
     right=$((left + 320 * scale)) bottom=$((top + 240 * scale))
-    tap() { xdotool key "$1"; sleep 0.3; }
     # The game is past its start-up when it says how it is played.
     await 'grep -q "^DELVARON: arrows move" "$game/log.txt"' 300 || { cat "$run/out" >&2; fail "$what ${width}x$height: the game never started"; }
-    for i in 1 2 3 4 5 6 7 8 9 10; do tap Escape; done
+    to_menu
     middle_x=$((width / 2)) middle_y=$((height / 2))
     spots="$left,$middle_y,1 $((right - 1)),$middle_y,1 $middle_x,$top,1 $middle_x,$((bottom - 1)),1"
     [ $left -gt 0 ] && spots="$spots $((left - 1)),$middle_y,0 $right,$middle_y,0"
@@ -187,22 +163,22 @@ play_on() { # arch width height
     await 'shows root "$spots" "$run/screen.png"' 100 || { cp "$run/screen.png" "${TMPDIR:-/tmp}/port-screen-${width}x$height.png"; fail "$what ${width}x$height: $wrong (${scale}x from ($left, $top))"; }
     [ -z "$PORT_TEST_SCREENS" ] || cp "$run/screen.png" "$PORT_TEST_SCREENS/$what-${width}x$height.png"
 
-    tap space # play puzzle 1
-    sleep 0.3
-    for key in $moves; do tap "$key"; done
+    solve_puzzle_one
     await '[ -f "$game/puzzles.dat" ]' 150 || { cat "$run/out" >&2; fail "$what ${width}x$height: no puzzles.dat in the port's folder"; }
     sleep 0.5
     touch "$run/roms/ports/PortMaster/hotkey" # the exit hotkey
-    await '! kill -0 $launcher 2> /dev/null' 150 || fail "$what ${width}x$height: the exit hotkey did not end the game"
-    wait $launcher || { cat "$run/out" >&2; fail "$what ${width}x$height: the launch script ended with status $?"; }
+    await '! kill -0 $gpid 2> /dev/null' 150 || fail "$what ${width}x$height: the exit hotkey did not end the game"
+    wait $gpid || { cat "$run/out" >&2; fail "$what ${width}x$height: the launch script ended with status $?"; }
+    gpid=""
     grep -q "gptokeyb: exit hotkey: ending delvaron.$port_name" "$game/log.txt" || fail "$what: the log names no exit hotkey"
     grep -q "^DELVARON: arrows move" "$game/log.txt" || fail "$what: the log holds not the game's output"
     [ -e "$run/roms/ports/PortMaster/finished" ] || fail "$what: the launch script did not finish with the framework"
     [ -z "$(cd "$run/roms/ports" && ls | grep -v '^PortMaster$' | grep -v '^Delvaron.sh$')" ] || fail "$what: files in the ports folder"
     "$HOST/tools/puzzletool/puzzletool" show "$game/puzzles.dat" 1 | grep -q "score $steps, solved" \
         || fail "$what ${width}x$height: puzzle 1 is not saved as solved in $steps steps"
-    kill $wm $xvfb 2> /dev/null || true
-    wait $wm $xvfb 2> /dev/null || true
+    kill $wm $xpid 2> /dev/null || true
+    wait $wm $xpid 2> /dev/null || true
+    xpid=""
     echo "port test: $what at ${width}x$height: ${scale}x, played, saved, ended by the exit hotkey"
 }
 

@@ -32,14 +32,13 @@ start_x
 (cd "$work" && env -u SDL_VIDEODRIVER LD_LIBRARY_PATH="$libdir" HOME="$work" SDL_AUDIODRIVER=dummy \
     "$game/delvaron" >"$work/out" 2>"$work/err") &
 gpid=$!
-window=$(timeout 20 xdotool search --sync --name '^DELVARON$' | head -1) || { cat "$work/err"; fail "no game window"; }
+game_window 200 || { cat "$work/err"; fail "no game window"; }
 size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
 [ "$(size)" = 960x720 ] || fail "the window opened at $(size), not 960x720"
 sleep 1.5
 
 # Every k x k block of the picture one colour: sampled down to one pixel a
-# block and back up, the picture is unchanged. The art has no pure black pixel,
-# so the picture is told from the black around it.
+# block and back up, the picture is unchanged.
 squares() { # file geometry k what
     w=${2%%x*} h=${2#*x}
     h=${h%%+*}
@@ -47,24 +46,14 @@ squares() { # file geometry k what
     differ=$(compare -metric AE "$1[$2]" "$work/again.png" null: 2>&1) || true
     [ "$differ" = 0 ] || fail "$4: $differ pixels are not in even $3x$3 squares"
 }
-colour() { convert "$1" -format "%[fx:p{$2,$3}.r+p{$2,$3}.g+p{$2,$3}.b>0?1:0]" info:; }
-import -window "$window" "$work/window.png"
+shows "$window" "1,1,1 958,718,1 480,360,1" "$work/window.png" || fail "in the window: $wrong"
 squares "$work/window.png" 960x720+0+0 3 "in the window"
-for spot in "1 1" "958 718" "480 360"; do
-    set -- $spot
-    [ "$(colour "$work/window.png" "$1" "$2")" = 1 ] || fail "in the window, the pixel at ($1, $2) is black: not the picture"
-done
 
 # Full screen: 4x, from (0, 32) to (1280, 992), black above and below.
 xdotool key F11
 sleep 1
-import -window root "$work/full.png"
+shows root "640,28,0 640,36,1 640,988,1 640,996,0 2,500,1 1277,500,1" "$work/full.png" || fail "full screen: $wrong"
 squares "$work/full.png" 1280x960+0+32 4 "full screen"
-for spot in "640 28 0" "640 36 1" "640 988 1" "640 996 0" "2 500 1" "1277 500 1"; do
-    set -- $spot
-    [ "$(colour "$work/full.png" "$1" "$2")" = "$3" ] ||
-        fail "full screen, the pixel at ($1, $2) should be $([ "$3" = 1 ] && echo picture || echo border)"
-done
 xdotool key F11
 sleep 1
 window=$(xdotool search --name '^DELVARON$' | head -1)

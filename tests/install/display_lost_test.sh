@@ -25,14 +25,11 @@ while [ $trial -lt "$trials" ]; do
     (cd "$home" && exec env -u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME="$home" \
         SDL_AUDIODRIVER=dummy "$game" >"$work/out" 2>"$work/err") &
     gpid=$!
-    window=$(timeout 20 xdotool search --sync --name '^DELVARON$' | head -1) || fail "no game window"
+    game_window 200 || fail "no game window"
     if [ $trial -eq 1 ]; then
-        tap() { xdotool key --window "$window" "$1"; sleep 0.3; }
-        xdotool windowfocus --sync "$window"
         sleep 1
-        for i in 1 2 3 4 5 6 7 8 9 10; do tap Escape; done
-        tap space
-        for key in $moves; do tap "$key"; done
+        to_menu
+        solve_puzzle_one
     else
         sleep "$(awk "BEGIN { print 0.2 * $trial }")"
     fi

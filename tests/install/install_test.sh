@@ -87,17 +87,11 @@ await 'shows root "640,28,0 640,36,1 640,988,1 640,996,0 2,500,1 1277,500,1" "$w
 xdotool key alt+Return
 await '[ "$(size)" = 960x720 ] && [ "$(position)" = "$windowed_at" ]' 100 ||
     fail "leaving full screen gave $(size) at $(position), not 960x720 at $windowed_at"
-tap() { xdotool key "$1"; sleep 0.3; }
-# START leaves the loading screen once its ten frames have loaded; the menu
-# reads no START, so a few more taps for a slow machine change nothing.
 sleep 1
-for i in 1 2 3 4 5 6 7 8 9 10; do tap Escape; done
-tap space  # play puzzle 1
-sleep 0.3
-# Its proven shortest path, from the cursor's start on the frame's corner: the
-# last B the commit.
+to_menu
+# Puzzle 1's proven shortest path, from the cursor's start on the frame's corner.
 puzzle_one_keys
-for key in $moves; do tap "$key"; done # the last commits: the rows clear, "WELL DONE!", the save
+solve_puzzle_one
 progress=$home/.local/share/delvaron/puzzles.dat
 await '[ -f "$progress" ]' 100 || { cat "$work/out" "$work/err" >&2; fail "no puzzles.dat in the XDG folder"; }
 sleep 0.5

@@ -1,21 +1,25 @@
 # Sourced by the tests that play the game in an X server (tests/install,
-# platform/port): their set-up (a scratch folder, the X server, the game
-# installed, puzzle 1's keys), bounded waits, the game's window, and what the
-# screen shows.
+# platform/port): their set-up (a scratch folder, the X server at a screen
+# size, the game installed, puzzle 1's keys and their taps), bounded waits, the
+# game's window, and what the screen shows.
 
-# x_test NAME BUILD_DIR TOOL...: a test called NAME over the build tree
+# x_test [-f] NAME BUILD_DIR TOOL...: a test called NAME over the build tree
 # BUILD_DIR ($build). Its messages start with NAME: fail ends it, skip skips it
-# (77, ctest's SKIP_RETURN_CODE), as a TOOL that is missing does. $work is a
-# scratch folder in the build tree, removed at the end, when the game ($gpid)
-# and the X server ($xpid), if they still run, are ended.
+# (77, ctest's SKIP_RETURN_CODE), as a TOOL that is missing does; with -f, a
+# TOOL that is missing fails it (a make target's test, whose target installs
+# them). $work is a scratch folder in the build tree, removed at the end, when
+# the game or what runs it ($gpid) and the X server ($xpid), if they still
+# run, are ended.
 x_test() {
+    on_missing=skip
+    [ "$1" != -f ] || { on_missing=fail; shift; }
     test_name=$1
     build=$(cd "$2" && pwd)
     shift 2
     fail() { echo "$test_name: $*" >&2; exit 1; }
     skip() { echo "$test_name: skipped, $*"; exit 77; }
     for tool in "$@"; do
-        command -v "$tool" >/dev/null || skip "$tool is missing (sh tools/deps.sh installs it)"
+        command -v "$tool" >/dev/null || $on_missing "$tool is missing (sh tools/deps.sh installs it)"
     done
     work=$(mktemp -d "$build/$(echo "$test_name" | tr 'A-Z ' 'a-z-').XXXXXX")
     xpid=""
@@ -30,11 +34,11 @@ x_test_end() {
     rm -rf "$work"
 }
 
-# A headless X server on a free display, 1280x1024: its process in $xpid, its
-# display in $DISPLAY.
+# start_x [WIDTHxHEIGHT]: a headless X server on a free display, 1280x1024
+# unless asked: its process in $xpid, its display in $DISPLAY.
 start_x() {
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xpid=$!
     exec 3>&-
     await '[ -s "$work/display" ]' 100 || fail "Xvfb did not start"
@@ -72,6 +76,24 @@ puzzle_one_keys() {
     moves=$(awk '$1 == "hold" { k = $2; if (k == "B") k = "space"; else k = substr(k, 1, 1) tolower(substr(k, 2)); print k }' "$work/moves")
     steps=$(awk 'NR == 1 { print $4 }' "$work/moves")
     [ -n "$moves" ] && [ -n "$steps" ] || fail "no path in the puzzle tool's moves"
+}
+
+# A key tap to the focused window, and the game's time to take it.
+tap() { xdotool key "$1"; sleep 0.3; }
+
+# From the loading screen to the menu: START leaves the loading screen once its
+# ten frames have loaded; the menu reads no START, so a few more taps for a
+# slow machine change nothing.
+to_menu() {
+    for i in 1 2 3 4 5 6 7 8 9 10; do tap Escape; done
+}
+
+# From the menu, puzzle 1 played and solved with $moves (puzzle_one_keys): the
+# last tap commits the path, and the rows clear, "WELL DONE!", the save.
+solve_puzzle_one() {
+    tap space
+    sleep 0.3
+    for key in $moves; do tap "$key"; done
 }
 
 # Waits up to $2 tenths of a second for the command $1 to succeed.
