@@ -235,12 +235,7 @@ TEST(GameEndToEnd, ASetOfOnesOwnIsPlayedAndSavedInItsOwnFile)
     ASSERT_EQ(static_cast<int>(path.size()), mine.record);
 
     PlayScript script;
-    script.leaveLoadingScreen();
-    script.release();
-    script.startPuzzle();
-    GridPoint cursor{0, 0};
-    script.drawAndCommit(cursor, path);
-    script.release(1500);
+    commitOnFirstPuzzle(script, path);
     const ReplayResult result = playReplay(folder, script, "set", {}, file);
     ASSERT_EQ(result.status, 0) << result.error;
 
@@ -267,12 +262,7 @@ TEST(GameEndToEnd, XHeldAsThePuzzleIsSolvedSavesItThenLeaves)
     const PuzzleRecord puzzle = folder.record(0);
     const std::vector<GridPoint> path = shortestPath(puzzle);
     PlayScript script;
-    script.leaveLoadingScreen();
-    script.release();
-    script.startPuzzle();
-    GridPoint cursor{0, 0};
-    script.drawAndCommit(cursor, path);
-    script.release(1500);
+    commitOnFirstPuzzle(script, path);
 
     Watcher watch{folder, {}, {}};
     watch.also = [&](uint32_t n) {
@@ -454,12 +444,7 @@ static int xWhileDrawing(PlayScript& s)
 
 static int xInTheFailureDialog(PlayScript& s)
 {
-    s.leaveLoadingScreen();
-    s.release();
-    s.startPuzzle();
-    GridPoint cursor{0, 0};
-    s.drawAndCommit(cursor, {{0, 0}});
-    s.release(1500);
+    commitOnFirstPuzzle(s, {{0, 0}});
     return s.hold("X") - 1;
 }
 
@@ -499,12 +484,7 @@ TEST(GameEndToEnd, ASaveStoppedByAFileSizeLimitLeavesTheOldFileAndTheMenuFollows
     GameFolder folder;
     const std::vector<unsigned char> before = folder.bytes();
     PlayScript script;
-    script.leaveLoadingScreen();
-    script.release();
-    script.startPuzzle();
-    GridPoint cursor{0, 0};
-    script.drawAndCommit(cursor, shortestPath(folder.record(0)));
-    script.release(1500);
+    commitOnFirstPuzzle(script, shortestPath(folder.record(0)));
 
     // In a child, so that the limit stays there; what the limit's signal does
     // is the game's own start-up to decide. Its verdict is its exit status.

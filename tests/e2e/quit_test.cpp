@@ -78,19 +78,6 @@ struct Screen {
     bool mainLoop; // X and Q are looked at only here, as on the console
 };
 
-// From the start: puzzle 1 started, `path` drawn and committed, then nothing
-// held for 1500 frames. Returns the frame of the commit.
-int commitOnFirstPuzzle(PlayScript& s, const std::vector<GridPoint>& path)
-{
-    s.leaveLoadingScreen();
-    s.release();
-    s.startPuzzle();
-    GridPoint cursor{0, 0};
-    const int commit = s.drawAndCommit(cursor, path);
-    s.release(1500);
-    return commit;
-}
-
 const Screen screens[] = {
     {"loading", [](PlayScript& s, const GameFolder&) { s.release(40); return 4; }, false},
     {"press_start", [](PlayScript& s, const GameFolder&) { s.release(40); return 14; }, false},
@@ -172,13 +159,8 @@ TEST_P(QuitAsThePuzzleIsSolved, EndsRightAfterTheSave)
 {
     GameFolder folder;
     PlayScript script;
-    script.leaveLoadingScreen();
-    script.release();
-    script.startPuzzle();
-    GridPoint cursor{0, 0};
     const std::vector<GridPoint> path = shortestPath(folder.record(0));
-    script.drawAndCommit(cursor, path);
-    script.release(1500);
+    commitOnFirstPuzzle(script, path);
     int wellDoneFrame = 0;
     const ReplayResult result = playReplay(folder, script, "quit", [&](uint32_t n) {
         if (!wellDoneFrame && wellDoneShown()) {

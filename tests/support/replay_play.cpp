@@ -33,3 +33,14 @@ int startDrawing(PlayScript& s)
     s.release();
     return s.hold("RIGHT");
 }
+
+int commitOnFirstPuzzle(PlayScript& s, const std::vector<GridPoint>& path)
+{
+    s.leaveLoadingScreen();
+    s.release();
+    s.startPuzzle();
+    GridPoint cursor{0, 0};
+    const int commit = s.drawAndCommit(cursor, path);
+    s.release(1500);
+    return commit;
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game_folder.h"
 #include "play_script.h"
@@ -21,3 +22,8 @@ ReplayResult playReplay(const GameFolder& folder, const PlayScript& script, cons
 // From the game's start: the loading screen left, puzzle 1 started, a path
 // begun with B and RIGHT held for one frame, whose number it returns.
 int startDrawing(PlayScript& s);
+
+// From the game's start: the loading screen left, puzzle 1 started, `path`
+// drawn from the top-left frame cell and committed, and 1500 frames for the
+// tiles, the rows and the verdict; returns the frame of the commit.
+int commitOnFirstPuzzle(PlayScript& s, const std::vector<GridPoint>& path);
